@@ -1,0 +1,1 @@
+// The game's entry points are added with the app shell.

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+
+namespace engine {
+
+// Source of 32-bit random draws. Every random draw of the game goes through
+// the installed source so a seeded or scripted run is reproducible.
+class RandomSource {
+public:
+    virtual ~RandomSource() = default;
+    virtual uint32_t next() = 0;
+};
+
+// The C library's arc4random.
+class SystemRandomSource final : public RandomSource {
+public:
+    uint32_t next() override;
+};
+
+// Deterministic 32-bit generator (xorshift-multiply) for `--seed N` runs.
+class SeededRandomSource final : public RandomSource {
+public:
+    explicit SeededRandomSource(uint64_t seed);
+    uint32_t next() override;
+
+private:
+    uint64_t m_state;
+};
+
+// Hands out queued values in order; when the queue is empty it repeats
+// `fallback` (0 unless set). Tests use it to script each draw.
+class ScriptedRandomSource final : public RandomSource {
+public:
+    ScriptedRandomSource() = default;
+    void push(uint32_t value) { m_values.push_back(value); }
+    void setFallback(uint32_t value) { m_fallback = value; }
+    std::size_t pending() const { return m_values.size(); }
+    std::size_t drawCount() const { return m_draws; }
+    uint32_t next() override;
+
+private:
+    std::deque<uint32_t> m_values;
+    uint32_t m_fallback = 0;
+    std::size_t m_draws = 0;
+};
+
+// Installs the process-wide source (null restores the system source).
+void setRandomSource(std::shared_ptr<RandomSource> source);
+RandomSource& randomSource();
+
+// One raw 32-bit draw, as arc4random() gives.
+uint32_t randomDraw();
+// randomDraw() % n; n must be > 0 (0 gives 0).
+uint32_t randomBelow(uint32_t n);
+// randomDraw() / 2^32, in [0, 1).
+double random01();
+
+} // namespace engine

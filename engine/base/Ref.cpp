@@ -1,0 +1,42 @@
+#include "engine/base/Ref.h"
+
+#include <cassert>
+
+namespace engine {
+
+Ref::~Ref() = default;
+
+void Ref::retain() {
+    ++m_referenceCount;
+}
+
+void Ref::release() {
+    assert(m_referenceCount > 0);
+    if (--m_referenceCount == 0) delete this;
+}
+
+Ref* Ref::autorelease() {
+    AutoreleasePool::current().add(this);
+    return this;
+}
+
+AutoreleasePool& AutoreleasePool::current() {
+    static AutoreleasePool pool;
+    return pool;
+}
+
+void AutoreleasePool::add(Ref* object) {
+    m_objects.push_back(object);
+}
+
+void AutoreleasePool::drain() {
+    // Releasing can run destructors that autorelease more objects; keep going
+    // until the pool is empty.
+    while (!m_objects.empty()) {
+        std::vector<Ref*> batch;
+        batch.swap(m_objects);
+        for (Ref* object : batch) object->release();
+    }
+}
+
+} // namespace engine

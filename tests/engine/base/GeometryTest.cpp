@@ -1,0 +1,42 @@
+#include "engine/base/Geometry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using engine::Point;
+using engine::Rect;
+
+TEST(Geometry, RectEdgesCountAsInside) {
+    Rect r(10, 20, 30, 40);
+    struct Case { Point p; bool inside; };
+    const Case cases[] = {{{10, 20}, true}, {{40, 60}, true}, {{25, 40}, true},
+                          {{9.99f, 30}, false}, {{40.01f, 30}, false}, {{20, 60.01f}, false}};
+    for (const auto& c : cases) EXPECT_EQ(r.containsPoint(c.p), c.inside) << c.p.x << "," << c.p.y;
+}
+
+TEST(Geometry, RectsTouchingAtAnEdgeIntersect) {
+    Rect a(0, 0, 10, 10);
+    EXPECT_TRUE(a.intersectsRect(Rect(10, 10, 5, 5)));
+    EXPECT_TRUE(a.intersectsRect(Rect(-5, 3, 5, 1)));
+    EXPECT_FALSE(a.intersectsRect(Rect(10.5f, 0, 5, 5)));
+}
+
+TEST(Geometry, VectorHelpers) {
+    EXPECT_FLOAT_EQ(Point(3, 4).length(), 5.0f);
+    EXPECT_FLOAT_EQ(Point(1, 1).distance(Point(4, 5)), 5.0f);
+    EXPECT_EQ(Point(0, 0).midpoint(Point(4, -2)), Point(2, -1));
+    Point zero = Point().normalized();
+    EXPECT_EQ(zero, Point(0, 0));
+    EXPECT_FALSE(std::isnan(zero.x));
+    Point n = Point(0, -3).normalized();
+    EXPECT_FLOAT_EQ(n.y, -1.0f);
+}
+
+TEST(Geometry, TransformInverseRoundTrips) {
+    engine::AffineTransform t{0.5f, 0.8f, -1.2f, 2.0f, 30, -7};
+    Point p(12, 34);
+    Point back = t.inverted().apply(t.apply(p));
+    EXPECT_NEAR(back.x, p.x, 1e-4);
+    EXPECT_NEAR(back.y, p.y, 1e-4);
+}
