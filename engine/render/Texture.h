@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 
 struct SDL_Surface;
@@ -31,6 +32,20 @@ public:
     // Unique for the life of the process (renderer caches key on it).
     uint64_t id() const { return m_id; }
 
+    // Replaces the pixels with a surface the texture takes ownership of
+    // (converted to RGBA when needed); the size follows it and version()
+    // changes. A null surface is logged and ignored.
+    void setSurface(SDL_Surface* surface);
+    // Call after writing into surface() directly: changes version().
+    void pixelsChanged() { ++m_version; }
+
+    // Whether a texture with this id still exists; renderers drop device
+    // copies of textures that are gone.
+    static bool isLive(uint64_t id);
+    // Number of textures destroyed so far, so a renderer only sweeps its
+    // caches when it changed.
+    static uint64_t destroyedCount();
+
     ~Texture2D() override;
 
 private:
@@ -40,7 +55,7 @@ private:
     std::string m_fileName;
     std::string m_fullPath; // empty for a missing file
     Size m_size;
-    bool m_placeholder = false;
+    mutable bool m_placeholder = false; // also set when a present file can't be decoded
     mutable SDL_Surface* m_surface = nullptr;
     uint64_t m_version = 1;
     uint64_t m_id = 0;
@@ -61,16 +76,26 @@ public:
     std::size_t textureCount() const { return m_textures.size(); }
 
     // Loads the resource size table ("NAME<TAB>WIDTH<TAB>HEIGHT" lines, '#'
-    // comments) used for image files that are missing. Returns false when the
-    // file can't be read.
+    // comments) used for image files that are missing; entries are added to
+    // (and override) those already loaded. Bad lines are logged and skipped.
+    // Returns false when the file can't be read. Without a call, the first
+    // missing file loads "image-sizes.tsv" from the resource search paths.
     bool loadSizeTable(const std::string& path);
-    // Size for a missing file: the table's, else `defaultSize()`.
+    // Size for a missing file: the table's (by full name, else by the name
+    // without its folders), else `defaultSize()`.
     Size sizeForMissing(const std::string& fileName) const;
     static constexpr Size defaultSize() { return {64, 64}; }
 
 private:
+    void loadDefaultSizeTableOnce() const;
+    bool parseSizeTable(const std::string& text, const std::string& sourceName) const;
+
     std::map<std::string, RefPtr<Texture2D>> m_textures;
-    std::map<std::string, Size> m_sizeTable;
+    mutable std::map<std::string, Size> m_sizeTable; // filled lazily by sizeForMissing
+    mutable bool m_sizeTableLoaded = false;
+    // Missing file names already logged; kept across removeAllTextures so each
+    // name is reported once.
+    std::set<std::string> m_loggedMissing;
 };
 
 } // namespace engine

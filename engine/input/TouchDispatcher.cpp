@@ -1,0 +1,303 @@
+#include "engine/input/TouchDispatcher.h"
+
+#include "engine/scene/Director.h"
+#include "engine/scene/View.h"
+
+#include <algorithm>
+#include <set>
+
+namespace engine {
+
+Point Touch::location() const {
+    return View::shared().convertToGL(m_view);
+}
+
+Point Touch::previousLocation() const {
+    return View::shared().convertToGL(m_previousView);
+}
+
+// --- TouchDispatcher ------------------------------------------------------------
+
+struct TouchDispatcher::Impl {
+    struct Handler {
+        TargetedTouchDelegate* targeted = nullptr;
+        StandardTouchDelegate* standard = nullptr;
+        RefPtr<Ref> owner;
+        int priority = 0;
+        bool swallows = false;
+        uint64_t order = 0;             // registration order; newer first among equal priority
+        std::set<int> claimedTouchIds;  // targeted: touches it claimed at began
+        bool removed = false;
+
+        const void* key() const {
+            return targeted ? static_cast<const void*>(targeted) : static_cast<const void*>(standard);
+        }
+    };
+
+    std::vector<std::shared_ptr<Handler>> targeted;
+    std::vector<std::shared_ptr<Handler>> standard;
+    std::vector<std::shared_ptr<Handler>> pendingAdds;
+    std::vector<const void*> pendingRemovals;
+    bool dispatching = false;
+    bool removeAllPending = false;
+    uint64_t nextOrder = 1;
+
+    static void sortHandlers(std::vector<std::shared_ptr<Handler>>& list) {
+        std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
+            if (a->priority != b->priority) return a->priority < b->priority;
+            return a->order > b->order;
+        });
+    }
+
+    void insert(std::shared_ptr<Handler> h) {
+        // Registering a handler that is already there replaces it.
+        eraseNow(h->key());
+        auto& list = h->targeted ? targeted : standard;
+        list.push_back(std::move(h));
+        sortHandlers(list);
+    }
+
+    void eraseNow(const void* key) {
+        for (auto* list : {&targeted, &standard}) {
+            for (auto& h : *list)
+                if (h->key() == key) h->removed = true;
+            list->erase(std::remove_if(list->begin(), list->end(), [](const auto& h) { return h->removed; }),
+                        list->end());
+        }
+    }
+
+    void applyPending() {
+        if (removeAllPending) {
+            targeted.clear();
+            standard.clear();
+            removeAllPending = false;
+        }
+        // Removals and additions in the order they were asked: a handler
+        // removed and added again ends up registered once.
+        for (const void* key : pendingRemovals) eraseNow(key);
+        pendingRemovals.clear();
+        std::vector<std::shared_ptr<Handler>> adds;
+        adds.swap(pendingAdds);
+        for (auto& h : adds)
+            if (!h->removed) insert(h);
+    }
+};
+
+TouchDispatcher::TouchDispatcher() : m_impl(std::make_unique<Impl>()) {}
+TouchDispatcher::~TouchDispatcher() = default;
+
+void TouchDispatcher::addTargetedDelegate(TargetedTouchDelegate* delegate, Ref* owner, int priority,
+                                          bool swallowsTouches) {
+    if (!delegate) return;
+    auto h = std::make_shared<Impl::Handler>();
+    h->targeted = delegate;
+    h->owner.reset(owner);
+    h->priority = priority;
+    h->swallows = swallowsTouches;
+    h->order = m_impl->nextOrder++;
+    if (m_impl->dispatching) {
+        // A later removal of the same handler in this dispatch cancels this add.
+        m_impl->pendingAdds.push_back(std::move(h));
+    } else {
+        m_impl->insert(std::move(h));
+    }
+}
+
+void TouchDispatcher::addStandardDelegate(StandardTouchDelegate* delegate, Ref* owner, int priority) {
+    if (!delegate) return;
+    auto h = std::make_shared<Impl::Handler>();
+    h->standard = delegate;
+    h->owner.reset(owner);
+    h->priority = priority;
+    h->order = m_impl->nextOrder++;
+    if (m_impl->dispatching) m_impl->pendingAdds.push_back(std::move(h));
+    else m_impl->insert(std::move(h));
+}
+
+void TouchDispatcher::removeDelegate(const void* delegate) {
+    if (!delegate) return;
+    if (m_impl->dispatching) {
+        // Stop events to it right away; the list changes after the dispatch.
+        for (auto* list : {&m_impl->targeted, &m_impl->standard})
+            for (auto& h : *list)
+                if (h->key() == delegate) h->removed = true;
+        for (auto& h : m_impl->pendingAdds)
+            if (h->key() == delegate) h->removed = true;
+        m_impl->pendingRemovals.push_back(delegate);
+        return;
+    }
+    m_impl->eraseNow(delegate);
+}
+
+void TouchDispatcher::removeAllDelegates() {
+    if (m_impl->dispatching) {
+        for (auto* list : {&m_impl->targeted, &m_impl->standard})
+            for (auto& h : *list) h->removed = true;
+        for (auto& h : m_impl->pendingAdds) h->removed = true;
+        m_impl->removeAllPending = true;
+        return;
+    }
+    m_impl->targeted.clear();
+    m_impl->standard.clear();
+}
+
+bool TouchDispatcher::hasDelegate(const void* delegate) const {
+    for (const auto* list : {&m_impl->targeted, &m_impl->standard})
+        for (const auto& h : *list)
+            if (!h->removed && h->key() == delegate) return true;
+    for (const auto& h : m_impl->pendingAdds)
+        if (!h->removed && h->key() == delegate) return true;
+    return false;
+}
+
+void TouchDispatcher::dispatch(TouchPhase phase, const TouchSet& touches) {
+    if (touches.empty()) return;
+    bool outer = !m_impl->dispatching;
+    m_impl->dispatching = true;
+    // Snapshots: handlers see the lists as they were when the dispatch began.
+    auto targeted = m_impl->targeted;
+    auto standard = m_impl->standard;
+    TouchSet remaining = touches;
+
+    for (Touch* touch : touches) {
+        RefPtr<Touch> keep(touch);
+        for (auto& h : targeted) {
+            if (h->removed) continue;
+            bool claimed = false;
+            if (phase == TouchPhase::Began) {
+                claimed = h->targeted->touchBegan(touch);
+                if (claimed && !h->removed) h->claimedTouchIds.insert(touch->id());
+            } else if (h->claimedTouchIds.count(touch->id())) {
+                claimed = true;
+                if (phase == TouchPhase::Moved) {
+                    h->targeted->touchMoved(touch);
+                } else {
+                    h->claimedTouchIds.erase(touch->id());
+                    if (phase == TouchPhase::Ended) h->targeted->touchEnded(touch);
+                    else h->targeted->touchCancelled(touch);
+                }
+            }
+            if (claimed && h->swallows) {
+                remaining.erase(std::remove(remaining.begin(), remaining.end(), touch), remaining.end());
+                break;
+            }
+        }
+    }
+
+    if (!remaining.empty()) {
+        for (auto& h : standard) {
+            if (h->removed) continue;
+            switch (phase) {
+            case TouchPhase::Began: h->standard->touchesBegan(remaining); break;
+            case TouchPhase::Moved: h->standard->touchesMoved(remaining); break;
+            case TouchPhase::Ended: h->standard->touchesEnded(remaining); break;
+            case TouchPhase::Cancelled: h->standard->touchesCancelled(remaining); break;
+            }
+        }
+    }
+
+    if (outer) {
+        m_impl->dispatching = false;
+        m_impl->applyPending();
+    }
+}
+
+// --- TouchInput ----------------------------------------------------------------
+
+void TouchInput::begin(int id, Point viewLocation) {
+    if (m_active.count(id)) return;
+    auto touch = makeRef<Touch>(id, viewLocation);
+    m_active[id] = touch;
+    m_dispatcher.dispatch(TouchPhase::Began, {touch.get()});
+}
+
+void TouchInput::move(int id, Point viewLocation) {
+    auto it = m_active.find(id);
+    if (it == m_active.end()) return;
+    RefPtr<Touch> touch = it->second;
+    touch->moveTo(viewLocation);
+    m_dispatcher.dispatch(TouchPhase::Moved, {touch.get()});
+}
+
+void TouchInput::end(int id, Point viewLocation) {
+    auto it = m_active.find(id);
+    if (it == m_active.end()) return;
+    RefPtr<Touch> touch = it->second;
+    m_active.erase(it);
+    if (touch->locationInView() != viewLocation) touch->moveTo(viewLocation);
+    m_dispatcher.dispatch(TouchPhase::Ended, {touch.get()});
+}
+
+void TouchInput::cancel(int id, Point viewLocation) {
+    auto it = m_active.find(id);
+    if (it == m_active.end()) return;
+    RefPtr<Touch> touch = it->second;
+    m_active.erase(it);
+    m_dispatcher.dispatch(TouchPhase::Cancelled, {touch.get()});
+}
+
+void TouchInput::cancelAll() {
+    std::map<int, RefPtr<Touch>> active;
+    active.swap(m_active);
+    for (auto& [id, touch] : active) m_dispatcher.dispatch(TouchPhase::Cancelled, {touch.get()});
+}
+
+// --- KeypadDispatcher ---------------------------------------------------------
+
+void KeypadDispatcher::addDelegate(KeypadDelegate* delegate, Ref* owner) {
+    if (!delegate) return;
+    Entry entry{delegate, RefPtr<Ref>(owner)};
+    if (m_dispatching) {
+        m_pendingAdds.push_back(std::move(entry));
+        return;
+    }
+    removeDelegate(delegate);
+    m_entries.push_back(std::move(entry));
+}
+
+void KeypadDispatcher::removeDelegate(const KeypadDelegate* delegate) {
+    for (auto& e : m_entries)
+        if (e.delegate == delegate) e.removed = true;
+    for (auto& e : m_pendingAdds)
+        if (e.delegate == delegate) e.removed = true;
+    if (!m_dispatching)
+        m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return e.removed; }),
+                        m_entries.end());
+}
+
+void KeypadDispatcher::removeAllDelegates() {
+    for (auto& e : m_entries) e.removed = true;
+    for (auto& e : m_pendingAdds) e.removed = true;
+    if (!m_dispatching) {
+        m_entries.clear();
+        m_pendingAdds.clear();
+    }
+}
+
+bool KeypadDispatcher::hasDelegate(const KeypadDelegate* delegate) const {
+    for (const auto& e : m_entries)
+        if (!e.removed && e.delegate == delegate) return true;
+    for (const auto& e : m_pendingAdds)
+        if (!e.removed && e.delegate == delegate) return true;
+    return false;
+}
+
+void KeypadDispatcher::dispatchBackKey() {
+    if (m_dispatching) return;
+    m_dispatching = true;
+    std::vector<Entry> snapshot = m_entries;
+    for (auto& e : snapshot) {
+        bool stillThere = std::any_of(m_entries.begin(), m_entries.end(),
+                                      [&](const Entry& cur) { return !cur.removed && cur.delegate == e.delegate; });
+        if (stillThere) e.delegate->keyBackClicked();
+    }
+    m_dispatching = false;
+    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return e.removed; }),
+                    m_entries.end());
+    std::vector<Entry> adds;
+    adds.swap(m_pendingAdds);
+    for (auto& e : adds)
+        if (!e.removed) addDelegate(e.delegate, e.owner.get());
+}
+
+} // namespace engine

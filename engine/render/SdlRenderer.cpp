@@ -1,0 +1,318 @@
+#include "engine/render/SdlRenderer.h"
+
+#include "engine/base/Log.h"
+#include "engine/render/Texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+SDL_Color sdlColor(Color4B c) {
+    return SDL_Color{c.r, c.g, c.b, c.a};
+}
+
+SDL_BlendMode sdlBlend(BlendMode blend) {
+    return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+
+Size viewOrPixels(Size view, int widthPixels, int heightPixels) {
+    if (view.width > 0 && view.height > 0) return view;
+    return {static_cast<float>(widthPixels), static_cast<float>(heightPixels)};
+}
+
+} // namespace
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int widthPixels, int heightPixels, Size view) {
+    if (widthPixels <= 0 || heightPixels <= 0) {
+        log("Offscreen renderer: bad size %dx%d", widthPixels, heightPixels);
+        return nullptr;
+    }
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, widthPixels, heightPixels, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!target) {
+        log("Offscreen renderer: no %dx%d surface: %s", widthPixels, heightPixels, SDL_GetError());
+        return nullptr;
+    }
+    SDL_FillRect(target, nullptr, 0);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    if (!renderer) {
+        log("Offscreen renderer: %s", SDL_GetError());
+        SDL_FreeSurface(target);
+        return nullptr;
+    }
+    return std::unique_ptr<SdlRenderer>(
+        new SdlRenderer(renderer, target, nullptr, viewOrPixels(view, widthPixels, heightPixels), true));
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, Size view) {
+    if (!window) {
+        log("Window renderer: no window");
+        return nullptr;
+    }
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer) {
+        log("No accelerated renderer (%s): drawing in software", SDL_GetError());
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer) {
+        log("Window renderer: %s", SDL_GetError());
+        return nullptr;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    const bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer, &width, &height);
+    return std::unique_ptr<SdlRenderer>(
+        new SdlRenderer(renderer, nullptr, window, viewOrPixels(view, width, height), software));
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, SDL_Window* window, Size view, bool software)
+    : m_renderer(renderer), m_target(target), m_window(window), m_view(view), m_software(software),
+      m_sweptAtDestroyedCount(Texture2D::destroyedCount()) {
+    updateOutputSize();
+}
+
+SdlRenderer::~SdlRenderer() {
+    resetState();
+    SDL_DestroyRenderer(m_renderer);
+    SDL_FreeSurface(m_target);
+}
+
+void SdlRenderer::updateOutputSize() {
+    int width = 0;
+    int height = 0;
+    if (SDL_GetRendererOutputSize(m_renderer, &width, &height) != 0 || width <= 0 || height <= 0) {
+        width = m_target ? m_target->w : 1;
+        height = m_target ? m_target->h : 1;
+    }
+    m_outputWidth = width;
+    m_outputHeight = height;
+    m_scaleX = static_cast<float>(width) / m_view.width;
+    m_scaleY = static_cast<float>(height) / m_view.height;
+}
+
+void SdlRenderer::dropStaleTextures() {
+    const uint64_t destroyed = Texture2D::destroyedCount();
+    if (destroyed == m_sweptAtDestroyedCount) return;
+    m_sweptAtDestroyedCount = destroyed;
+    for (auto it = m_deviceTextures.begin(); it != m_deviceTextures.end();) {
+        if (Texture2D::isLive(it->first)) {
+            ++it;
+            continue;
+        }
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        it = m_deviceTextures.erase(it);
+    }
+}
+
+void SdlRenderer::resetState() {
+    for (auto& [id, device] : m_deviceTextures) {
+        if (device.texture) SDL_DestroyTexture(device.texture);
+    }
+    m_deviceTextures.clear();
+}
+
+void SdlRenderer::beginFrame(Color4B clear) {
+    m_drawCalls = 0;
+    dropStaleTextures();
+    if (m_window) updateOutputSize();
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(m_renderer);
+}
+
+void SdlRenderer::endFrame() {
+    if (m_target) {
+        SDL_RenderFlush(m_renderer); // the pixels are in m_target from here on
+    } else {
+        SDL_RenderPresent(m_renderer);
+    }
+    m_hasFrame = true;
+}
+
+const SdlRenderer::DeviceTexture* SdlRenderer::deviceTexture(const Texture2D* texture) {
+    DeviceTexture& device = m_deviceTextures[texture->id()];
+    if (device.version == texture->version()) return device.texture ? &device : nullptr;
+
+    if (device.texture) SDL_DestroyTexture(device.texture);
+    device = DeviceTexture{};
+    device.version = texture->version();
+    SDL_Surface* pixels = texture->surface();
+    device.texture = SDL_CreateTextureFromSurface(m_renderer, pixels);
+    if (!device.texture) {
+        log("Texture \"%s\" can't be uploaded: %s", texture->fileName().c_str(), SDL_GetError());
+        return nullptr;
+    }
+    device.widthPixels = pixels->w;
+    device.heightPixels = pixels->h;
+    if (!m_software) SDL_SetTextureScaleMode(device.texture, SDL_ScaleModeLinear);
+    return &device;
+}
+
+void SdlRenderer::prepareTexture(const DeviceTexture* device, Color4B modulation, BlendMode blend) {
+    SDL_SetTextureColorMod(device->texture, modulation.r, modulation.g, modulation.b);
+    SDL_SetTextureAlphaMod(device->texture, modulation.a);
+    SDL_SetTextureBlendMode(device->texture, sdlBlend(blend));
+}
+
+void SdlRenderer::prepareSolid(Color4B colour, BlendMode blend) {
+    SDL_SetRenderDrawBlendMode(m_renderer, sdlBlend(blend));
+    SDL_SetRenderDrawColor(m_renderer, colour.r, colour.g, colour.b, colour.a);
+}
+
+void SdlRenderer::drawQuad(const DrawQuad& quad) {
+    ++m_drawCalls;
+    if (!(quad.size.width > 0 && quad.size.height > 0)) return;
+    const DeviceTexture* device = nullptr;
+    if (quad.texture) {
+        device = deviceTexture(quad.texture);
+        if (!device) return;
+    }
+    if (quad.transform.b == 0 && quad.transform.c == 0) {
+        drawQuadAsCopy(quad, device);
+    } else {
+        drawQuadAsGeometry(quad, device);
+    }
+}
+
+void SdlRenderer::drawQuadAsCopy(const DrawQuad& quad, const DeviceTexture* device) {
+    const AffineTransform& t = quad.transform;
+    // Edges snapped to whole pixels so that tiles meet without gaps.
+    const float x0 = std::round(pixelX(t.tx));
+    const float x1 = std::round(pixelX(t.a * quad.size.width + t.tx));
+    const float y0 = std::round(pixelY(t.ty));
+    const float y1 = std::round(pixelY(t.d * quad.size.height + t.ty));
+    const SDL_FRect dst{std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};
+    if (dst.w <= 0 || dst.h <= 0) return;
+
+    if (!device) {
+        prepareSolid(quad.color, quad.blend);
+        SDL_RenderFillRectF(m_renderer, &dst);
+        return;
+    }
+    SDL_Rect src{0, 0, device->widthPixels, device->heightPixels};
+    if (quad.source.size.width > 0 && quad.source.size.height > 0) {
+        src = SDL_Rect{static_cast<int>(std::lround(quad.source.origin.x)),
+                       static_cast<int>(std::lround(quad.source.origin.y)),
+                       static_cast<int>(std::lround(quad.source.size.width)),
+                       static_cast<int>(std::lround(quad.source.size.height))};
+    }
+    // A negative scale mirrors the image just as a flip does; both cancel out.
+    const bool flipHorizontal = quad.flipX != (t.a < 0);
+    const bool flipVertical = quad.flipY != (t.d < 0);
+    prepareTexture(device, quad.color, quad.blend);
+    if (!flipHorizontal && !flipVertical) {
+        SDL_RenderCopyF(m_renderer, device->texture, &src, &dst);
+        return;
+    }
+    const int flags = (flipHorizontal ? SDL_FLIP_HORIZONTAL : 0) | (flipVertical ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(m_renderer, device->texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flags));
+}
+
+void SdlRenderer::drawQuadAsGeometry(const DrawQuad& quad, const DeviceTexture* device) {
+    const AffineTransform& t = quad.transform;
+    const float w = quad.size.width;
+    const float h = quad.size.height;
+    float u0 = 0, u1 = 1, vTop = 0, vBottom = 1;
+    if (device && quad.source.size.width > 0 && quad.source.size.height > 0) {
+        const float texW = static_cast<float>(device->widthPixels);
+        const float texH = static_cast<float>(device->heightPixels);
+        u0 = quad.source.minX() / texW;
+        u1 = quad.source.maxX() / texW;
+        vTop = quad.source.minY() / texH;
+        vBottom = quad.source.maxY() / texH;
+    }
+    if (quad.flipX) std::swap(u0, u1);
+    if (quad.flipY) std::swap(vTop, vBottom);
+
+    const SDL_Color colour = sdlColor(quad.color);
+    auto vertex = [&](float x, float y, float u, float v) {
+        const Point p = t.apply({x, y});
+        return SDL_Vertex{SDL_FPoint{pixelX(p.x), pixelY(p.y)}, colour, SDL_FPoint{u, v}};
+    };
+    // Node-space corners: top-left, top-right, bottom-left, bottom-right.
+    const SDL_Vertex vertices[4] = {vertex(0, h, u0, vTop), vertex(w, h, u1, vTop), vertex(0, 0, u0, vBottom),
+                                    vertex(w, 0, u1, vBottom)};
+    static const int indices[6] = {0, 1, 2, 1, 3, 2};
+    SDL_Texture* texture = nullptr;
+    if (device) {
+        // The tint travels in the vertex colours.
+        prepareTexture(device, Color4B{255, 255, 255, 255}, quad.blend);
+        texture = device->texture;
+    } else {
+        prepareSolid(quad.color, quad.blend);
+    }
+    if (t.a == 0 && t.d == 0) {
+        // Turned by a quarter: the quad is upright on screen, and SDL's
+        // software renderer turns such triangle pairs into plain copies that
+        // lose the quarter turn. One triangle per call keeps them triangles.
+        SDL_RenderGeometry(m_renderer, texture, vertices, 4, indices, 3);
+        SDL_RenderGeometry(m_renderer, texture, vertices, 4, indices + 3, 3);
+        return;
+    }
+    SDL_RenderGeometry(m_renderer, texture, vertices, 4, indices, 6);
+}
+
+void SdlRenderer::drawTriangles(const Texture2D* texture, const DrawVertex* vertices, std::size_t count,
+                                BlendMode blend) {
+    ++m_drawCalls;
+    if (count % 3 != 0) {
+        log("drawTriangles: %zu vertices is not a multiple of 3; the rest is skipped", count);
+        count -= count % 3;
+    }
+    if (!vertices || count == 0) return;
+    SDL_Texture* sdlTexture = nullptr;
+    if (texture) {
+        const DeviceTexture* device = deviceTexture(texture);
+        if (!device) return;
+        prepareTexture(device, Color4B{255, 255, 255, 255}, blend);
+        sdlTexture = device->texture;
+    } else {
+        prepareSolid(Color4B{255, 255, 255, 255}, blend);
+    }
+    m_vertices.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const DrawVertex& v = vertices[i];
+        m_vertices[i] = SDL_Vertex{SDL_FPoint{pixelX(v.position.x), pixelY(v.position.y)}, sdlColor(v.color),
+                                   SDL_FPoint{v.texCoord.x, v.texCoord.y}};
+    }
+    SDL_RenderGeometry(m_renderer, sdlTexture, m_vertices.data(), static_cast<int>(count), nullptr, 0);
+}
+
+SDL_Surface* SdlRenderer::readPixels() const {
+    if (!m_target || !m_hasFrame) return nullptr;
+    SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, m_outputWidth, m_outputHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!copy) return nullptr;
+    if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, copy->pixels, copy->pitch) != 0) {
+        log("Reading the frame failed: %s", SDL_GetError());
+        SDL_FreeSurface(copy);
+        return nullptr;
+    }
+    return copy;
+}
+
+bool SdlRenderer::savePng(const std::string& path) {
+    if (!m_target) {
+        log("savePng \"%s\": a window renderer keeps no frame pixels", path.c_str());
+        return false;
+    }
+    if (!m_hasFrame) {
+        log("savePng \"%s\": no frame has been drawn yet", path.c_str());
+        return false;
+    }
+    SDL_Surface* frame = readPixels();
+    if (!frame) return false;
+    const bool saved = IMG_SavePNG(frame, path.c_str()) == 0;
+    if (!saved) log("savePng \"%s\" failed: %s", path.c_str(), IMG_GetError());
+    SDL_FreeSurface(frame);
+    return saved;
+}
+
+} // namespace engine

@@ -1,0 +1,244 @@
+#include "engine/render/Texture.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/ImageHeader.h"
+#include "engine/render/PlaceholderImage.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <unordered_set>
+
+namespace engine {
+
+namespace {
+
+uint64_t g_nextTextureId = 1;
+uint64_t g_destroyedTextures = 0;
+
+// Deliberately never destroyed: textures held by other statics may be
+// destroyed after any function-local registry would be.
+std::unordered_set<uint64_t>& liveTextureIds() {
+    static auto* ids = new std::unordered_set<uint64_t>();
+    return *ids;
+}
+
+// Takes ownership of `surface`; returns it (or its RGBA copy) as RGBA32 with
+// alpha blending, or null when the conversion fails.
+SDL_Surface* toRgba(SDL_Surface* surface) {
+    if (!surface) return nullptr;
+    if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(surface);
+        surface = converted;
+        if (!surface) return nullptr;
+    }
+    SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
+    return surface;
+}
+
+SDL_Surface* emptySurface() {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
+    if (surface) {
+        SDL_FillRect(surface, nullptr, 0);
+        SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
+    }
+    return surface;
+}
+
+std::string withoutFolders(const std::string& name) {
+    auto slash = name.find_last_of('/');
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+bool parsePositiveInt(const std::string& text, int& out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    long value = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || value <= 0 || value > 16384) return false;
+    out = static_cast<int>(value);
+    return true;
+}
+
+std::string trimmed(const std::string& text) {
+    auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return {};
+    auto last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
+} // namespace
+
+// ---- Texture2D ----
+
+Texture2D::Texture2D() : m_id(g_nextTextureId++) {
+    liveTextureIds().insert(m_id);
+}
+
+Texture2D::~Texture2D() {
+    SDL_FreeSurface(m_surface);
+    liveTextureIds().erase(m_id);
+    ++g_destroyedTextures;
+}
+
+bool Texture2D::isLive(uint64_t id) {
+    return liveTextureIds().count(id) != 0;
+}
+
+uint64_t Texture2D::destroyedCount() {
+    return g_destroyedTextures;
+}
+
+RefPtr<Texture2D> Texture2D::fromSurface(SDL_Surface* surface, std::string name) {
+    auto texture = RefPtr<Texture2D>::adopt(new Texture2D());
+    texture->m_fileName = std::move(name);
+    SDL_Surface* rgba = toRgba(surface);
+    if (!rgba) {
+        log("Texture \"%s\" has no pixels: using an empty 1x1 image", texture->m_fileName.c_str());
+        rgba = emptySurface();
+    }
+    texture->m_surface = rgba;
+    texture->m_size = rgba ? Size(static_cast<float>(rgba->w), static_cast<float>(rgba->h)) : Size(1, 1);
+    return texture;
+}
+
+void Texture2D::setSurface(SDL_Surface* surface) {
+    SDL_Surface* rgba = toRgba(surface);
+    if (!rgba) {
+        log("Texture \"%s\": new pixels unusable, keeping the old ones", m_fileName.c_str());
+        return;
+    }
+    SDL_FreeSurface(m_surface);
+    m_surface = rgba;
+    m_size = Size(static_cast<float>(rgba->w), static_cast<float>(rgba->h));
+    m_placeholder = false;
+    ++m_version;
+}
+
+SDL_Surface* Texture2D::surface() const {
+    if (m_surface) return m_surface;
+    const int width = std::max(1, static_cast<int>(m_size.width));
+    const int height = std::max(1, static_cast<int>(m_size.height));
+    if (!m_placeholder && !m_fullPath.empty()) {
+        m_surface = toRgba(IMG_Load(m_fullPath.c_str()));
+        if (!m_surface) {
+            log("Unreadable image \"%s\" (%s): using a %dx%d placeholder", m_fileName.c_str(), IMG_GetError(), width,
+                height);
+            m_placeholder = true;
+        }
+    }
+    if (!m_surface) m_surface = makePlaceholderSurface(m_fileName, width, height);
+    if (!m_surface) m_surface = emptySurface();
+    return m_surface;
+}
+
+// ---- TextureCache ----
+
+TextureCache& TextureCache::shared() {
+    static TextureCache cache;
+    return cache;
+}
+
+Texture2D* TextureCache::addImage(const std::string& fileName) {
+    if (fileName.empty()) {
+        log("addImage: empty image file name");
+        return nullptr;
+    }
+    auto found = m_textures.find(fileName);
+    if (found != m_textures.end()) return found->second.get();
+
+    auto texture = RefPtr<Texture2D>::adopt(new Texture2D());
+    texture->m_fileName = fileName;
+    texture->m_fullPath = FileUtils::shared().fullPathForFilename(fileName);
+    std::optional<ImageDimensions> dimensions;
+    if (!texture->m_fullPath.empty()) dimensions = readImageDimensions(texture->m_fullPath);
+
+    if (dimensions) {
+        texture->m_size = Size(static_cast<float>(dimensions->width), static_cast<float>(dimensions->height));
+    } else {
+        texture->m_size = sizeForMissing(fileName);
+        texture->m_placeholder = true;
+        if (m_loggedMissing.insert(fileName).second) {
+            const char* what = texture->m_fullPath.empty() ? "Missing" : "Unreadable";
+            log("%s image \"%s\": using %dx%d", what, fileName.c_str(), static_cast<int>(texture->m_size.width),
+                static_cast<int>(texture->m_size.height));
+        }
+    }
+    Texture2D* raw = texture.get();
+    m_textures.emplace(fileName, std::move(texture));
+    return raw;
+}
+
+void TextureCache::removeAllTextures() {
+    m_textures.clear();
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = m_textures.begin(); it != m_textures.end();) {
+        if (it->second->referenceCount() == 1)
+            it = m_textures.erase(it);
+        else
+            ++it;
+    }
+}
+
+bool TextureCache::loadSizeTable(const std::string& path) {
+    m_sizeTableLoaded = true;
+    auto text = FileUtils::shared().readFile(path);
+    if (!text) {
+        log("Image size table \"%s\" can't be read", path.c_str());
+        return false;
+    }
+    return parseSizeTable(*text, path);
+}
+
+void TextureCache::loadDefaultSizeTableOnce() const {
+    if (m_sizeTableLoaded) return;
+    m_sizeTableLoaded = true;
+    // Optional: without the table every missing image gets the default size.
+    if (auto text = FileUtils::shared().readFile("image-sizes.tsv")) parseSizeTable(*text, "image-sizes.tsv");
+}
+
+bool TextureCache::parseSizeTable(const std::string& text, const std::string& sourceName) const {
+    std::size_t lineStart = 0;
+    int lineNumber = 0;
+    while (lineStart < text.size()) {
+        std::size_t lineEnd = text.find('\n', lineStart);
+        if (lineEnd == std::string::npos) lineEnd = text.size();
+        std::string line = text.substr(lineStart, lineEnd - lineStart);
+        lineStart = lineEnd + 1;
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::string content = trimmed(line);
+        if (content.empty() || content[0] == '#') continue;
+
+        std::size_t tab1 = line.find('\t');
+        std::size_t tab2 = tab1 == std::string::npos ? tab1 : line.find('\t', tab1 + 1);
+        int width = 0;
+        int height = 0;
+        std::string name = tab1 == std::string::npos ? std::string() : trimmed(line.substr(0, tab1));
+        bool ok = tab2 != std::string::npos && !name.empty() &&
+                  parsePositiveInt(trimmed(line.substr(tab1 + 1, tab2 - tab1 - 1)), width) &&
+                  parsePositiveInt(trimmed(line.substr(tab2 + 1)), height);
+        if (!ok) {
+            log("%s:%d: skipped, expected NAME<TAB>WIDTH<TAB>HEIGHT: %s", sourceName.c_str(), lineNumber, line.c_str());
+            continue;
+        }
+        m_sizeTable[name] = Size(static_cast<float>(width), static_cast<float>(height));
+    }
+    return true;
+}
+
+Size TextureCache::sizeForMissing(const std::string& fileName) const {
+    loadDefaultSizeTableOnce();
+    auto found = m_sizeTable.find(fileName);
+    if (found == m_sizeTable.end()) found = m_sizeTable.find(withoutFolders(fileName));
+    return found != m_sizeTable.end() ? found->second : defaultSize();
+}
+
+} // namespace engine

@@ -1,0 +1,100 @@
+#include "engine/scene/Director.h"
+
+#include "engine/base/EventSink.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/View.h"
+
+namespace engine {
+
+Director& Director::shared() {
+    static Director* director = new Director(); // lives until the process ends
+    return *director;
+}
+
+Director::Director() = default;
+
+void Director::setOpenGLView(View* view) {
+    m_view = view;
+}
+
+Size Director::winSize() const {
+    return m_view ? m_view->designResolutionSize() : Size(768, 1024);
+}
+
+void Director::setGLDefaultValues() {
+    ++m_glDefaultsApplied;
+}
+
+void Director::reinitializeGraphics() {
+    if (m_renderer) m_renderer->resetState();
+}
+
+void Director::runWithScene(Scene* scene) {
+    replaceScene(scene);
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) return;
+    m_nextScene.reset(scene);
+}
+
+void Director::switchScene() {
+    RefPtr<Scene> next = std::move(m_nextScene);
+    RefPtr<Scene> old = std::move(m_runningScene);
+    if (old) {
+        old->onExit();
+        old->cleanup();
+    }
+    m_runningScene = next;
+    old.reset();
+    m_touchInput.cancelAll();
+    emitEvent("scene " + next->displayName());
+    next->onEnter();
+}
+
+void Director::mainLoop(double dtSeconds) {
+    if (m_animating) {
+        if (m_nextScene) switchScene();
+        if (!m_paused) {
+            m_actionManager.update(static_cast<float>(dtSeconds));
+            m_scheduler.update(dtSeconds);
+        }
+        if (m_renderer && m_drawingEnabled) drawScene();
+        ++m_frames;
+    }
+    AutoreleasePool::current().drain();
+}
+
+bool Director::drawScene() {
+    if (!m_renderer) return false;
+    m_renderer->beginFrame(m_clearColor);
+    if (m_runningScene) m_runningScene->visit(*m_renderer, AffineTransform::identity());
+    m_renderer->endFrame();
+    return true;
+}
+
+void Director::reset() {
+    m_nextScene.reset();
+    if (m_runningScene) {
+        RefPtr<Scene> old = std::move(m_runningScene);
+        old->onExit();
+        old->cleanup();
+    }
+    m_touchInput.cancelAll();
+    m_touchDispatcher.removeAllDelegates();
+    m_keypadDispatcher.removeAllDelegates();
+    AutoreleasePool::current().drain();
+    m_view = nullptr;
+    m_renderer = nullptr;
+    m_animating = true;
+    m_paused = false;
+    m_drawingEnabled = true;
+    m_frames = 0;
+    m_glDefaultsApplied = 0;
+    m_projection2D = false;
+    m_displayStats = false;
+    m_animationIntervalSeconds = 1.0 / 60.0;
+}
+
+} // namespace engine

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "engine/actions/ActionManager.h"
+#include "engine/base/Color.h"
+#include "engine/base/Ref.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/scheduler/Scheduler.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace engine {
+
+class Renderer;
+class Scene;
+class View;
+
+// Runs the one scene on screen and the frame loop.
+//
+// One frame, mainLoop(dt): the deferred scene switch; actions; scheduled
+// timers; drawing (when a renderer is attached and drawing is on); then the
+// autorelease pool is drained. Input arrives between frames.
+class Director {
+public:
+    static Director& shared();
+
+    // Null until set.
+    View* openGLView() const { return m_view; }
+    void setOpenGLView(View* view);
+    // The design size every scene reads (768 × 1024 once the view is set up).
+    Size winSize() const;
+
+    void setProjection2D() { m_projection2D = true; }
+    bool isProjection2D() const { return m_projection2D; }
+    void setDisplayStats(bool show) { m_displayStats = show; }
+    bool isDisplayingStats() const { return m_displayStats; }
+    void setAnimationInterval(double seconds) { m_animationIntervalSeconds = seconds; }
+    double animationInterval() const { return m_animationIntervalSeconds; }
+    // While the animation is stopped a frame does nothing but drain the pool.
+    void stopAnimation() { m_animating = false; }
+    void startAnimation() { m_animating = true; }
+    bool isAnimating() const { return m_animating; }
+    // While paused, actions and timers stand still; drawing goes on.
+    void pause() { m_paused = true; }
+    void resume() { m_paused = false; }
+    bool isPaused() const { return m_paused; }
+    // Re-applies the GL defaults (counted, so tests can see it).
+    void setGLDefaultValues();
+    int glDefaultsApplied() const { return m_glDefaultsApplied; }
+    // The GL context was re-created: the renderer drops its cached state.
+    void reinitializeGraphics();
+
+    // Both take effect at the start of the next frame (several in one frame:
+    // the last wins). No transition. Safe from any callback. The old scene
+    // exits, is cleaned up (nothing of it fires again) and released.
+    void runWithScene(Scene* scene);
+    void replaceScene(Scene* scene);
+    Scene* runningScene() const { return m_runningScene.get(); }
+    Scene* pendingScene() const { return m_nextScene.get(); }
+
+    void mainLoop(double dtSeconds);
+    // Draws the running scene now (shots); false without a renderer.
+    bool drawScene();
+    uint64_t frameCount() const { return m_frames; }
+
+    // Not owned; may be null (no drawing).
+    void setRenderer(Renderer* renderer) { m_renderer = renderer; }
+    Renderer* renderer() const { return m_renderer; }
+    void setDrawingEnabled(bool enabled) { m_drawingEnabled = enabled; }
+    bool isDrawingEnabled() const { return m_drawingEnabled; }
+    void setClearColor(Color4B color) { m_clearColor = color; }
+
+    Scheduler& scheduler() { return m_scheduler; }
+    ActionManager& actionManager() { return m_actionManager; }
+    TouchDispatcher& touchDispatcher() { return m_touchDispatcher; }
+    TouchInput& touchInput() { return m_touchInput; }
+    KeypadDispatcher& keypadDispatcher() { return m_keypadDispatcher; }
+
+    // Ends the running scene and clears every timer, action and handler, as at
+    // process start (tests and hosts that restart the game).
+    void reset();
+
+private:
+    Director();
+    void switchScene();
+
+    View* m_view = nullptr;
+    RefPtr<Scene> m_runningScene;
+    RefPtr<Scene> m_nextScene;
+    Scheduler m_scheduler;
+    ActionManager m_actionManager;
+    TouchDispatcher m_touchDispatcher;
+    TouchInput m_touchInput{m_touchDispatcher};
+    KeypadDispatcher m_keypadDispatcher;
+    Renderer* m_renderer = nullptr;
+    Color4B m_clearColor{0, 0, 0, 255};
+    double m_animationIntervalSeconds = 1.0 / 60.0;
+    uint64_t m_frames = 0;
+    int m_glDefaultsApplied = 0;
+    bool m_projection2D = false;
+    bool m_displayStats = false;
+    bool m_animating = true;
+    bool m_paused = false;
+    bool m_drawingEnabled = true;
+};
+
+} // namespace engine

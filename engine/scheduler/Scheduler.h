@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/base/Ref.h"
+#include "engine/scheduler/Selector.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Node;
+
+// Timers of nodes, stepped once per frame by the director.
+//
+// Rules the game relies on:
+// - At most one pending schedule per (target, selector): scheduling it again
+//   only changes its interval, keeping the elapsed time and whether it repeats.
+// - When a once schedule fires, it runs and then the first pending schedule of
+//   that selector on that target is removed (so a function that schedules
+//   itself again from a once schedule loses the new schedule).
+// - Timers due in the same frame run in creation order; one removed by an
+//   earlier one in that frame does not run; one made during a frame first
+//   counts from the next frame.
+// - Only timers of running nodes (in the running scene) advance.
+class Scheduler {
+public:
+    using Callback = std::function<void(float dtSeconds)>;
+
+    // `intervalSeconds` 0 runs every frame with that frame's dt; otherwise the
+    // first run is after one interval. `repeat` false runs once.
+    void schedule(Node* target, const SelectorKey& key, Callback callback, double intervalSeconds, bool repeat);
+    void unschedule(Node* target, const SelectorKey& key);
+    void unscheduleAll(Node* target);
+    bool isScheduled(const Node* target, const SelectorKey& key) const;
+    std::size_t timerCount(const Node* target) const;
+    std::size_t timerCount() const;
+
+    void update(double dtSeconds);
+
+private:
+    struct Timer {
+        Node* target = nullptr; // not retained; a node removes its timers when it goes
+        SelectorKey key;
+        Callback callback;
+        double intervalSeconds = 0;
+        double elapsedSeconds = 0;
+        bool repeat = true;
+        bool removed = false;
+        bool fresh = false; // made during the current update
+    };
+    Timer* find(const Node* target, const SelectorKey& key);
+    const Timer* find(const Node* target, const SelectorKey& key) const;
+    void compact();
+
+    std::vector<std::unique_ptr<Timer>> m_timers;
+    bool m_updating = false;
+};
+
+} // namespace engine

@@ -1,0 +1,109 @@
+#include "engine/text/Font.h"
+
+#include "RenderTestSupport.h"
+
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using engine::Color4B;
+using engine::FontCache;
+using engine::Size;
+using engine::TextAlignment;
+using rendertest::pixelAt;
+
+namespace {
+
+TEST(FontCache, MissingFontFallsBackWithOneLogLine) {
+    static int run = 0; // the cache lives for the process: a new name per run
+    const std::string name = "NoSuchFont" + std::to_string(++run);
+    rendertest::CollectingLogSink logs;
+    FontCache& fonts = FontCache::shared();
+    TTF_Font* first = fonts.font(name, 20);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(fonts.font(name, 20), first);
+    EXPECT_NE(fonts.font(name, 30), nullptr);
+    EXPECT_EQ(fonts.fallbackFont(20), first);
+    EXPECT_EQ(logs.lines.size(), 1u);
+    EXPECT_EQ(logs.countContaining("Missing font \"" + name + "\""), 1u);
+}
+
+TEST(FontCache, FindsFontsInTheResources) {
+    rendertest::TempResourceDir dir;
+    rendertest::CollectingLogSink logs;
+    std::filesystem::create_directories(dir.file("fonts"));
+    std::filesystem::copy_file(FontCache::fallbackFontPath(), dir.file("fonts/Chunky.ttf"));
+    std::filesystem::copy_file(FontCache::fallbackFontPath(), dir.file("Loose.ttf"));
+    TTF_Font* fallback = FontCache::shared().fallbackFont(18);
+    for (const char* name : {"Chunky", "Chunky.ttf", "Loose", "Loose.ttf"}) {
+        TTF_Font* font = FontCache::shared().font(name, 18);
+        EXPECT_NE(font, nullptr) << name;
+        EXPECT_NE(font, fallback) << name;
+    }
+    EXPECT_TRUE(logs.lines.empty());
+}
+
+class TextSurfaceTest : public ::testing::Test {
+protected:
+    TTF_Font* font = FontCache::shared().fallbackFont(16);
+};
+
+TEST_F(TextSurfaceTest, EmptyTextIsOneTransparentLine) {
+    ASSERT_NE(font, nullptr);
+    SDL_Surface* surface = engine::renderTextSurface(font, "", 0, TextAlignment::Left, {255, 255, 255, 255});
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->w, 1);
+    EXPECT_EQ(surface->h, TTF_FontHeight(font));
+    EXPECT_EQ(pixelAt(surface, 0, 0).a, 0);
+    SDL_FreeSurface(surface);
+    EXPECT_EQ(engine::measureText(font, ""), Size(1, static_cast<float>(TTF_FontHeight(font))));
+}
+
+TEST_F(TextSurfaceTest, WrapsToTheWidthAndMeasuresWhatItRenders) {
+    ASSERT_NE(font, nullptr);
+    struct Case {
+        const char* text;
+        float maxWidth;
+        int lines; // at least
+    };
+    const Case cases[] = {
+        {"One line", 0, 1},
+        {"Two\nlines", 0, 2},
+        {"Several words that cannot fit on one line of a hundred pixels", 100, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        SDL_Surface* surface = engine::renderTextSurface(font, c.text, c.maxWidth, TextAlignment::Left, {0, 0, 0, 255});
+        ASSERT_NE(surface, nullptr);
+        EXPECT_EQ(surface->format->format, SDL_PIXELFORMAT_RGBA32);
+        if (c.maxWidth > 0) {
+            EXPECT_LE(surface->w, c.maxWidth);
+        }
+        EXPECT_GE(surface->h, c.lines * TTF_FontHeight(font));
+        EXPECT_EQ(engine::measureText(font, c.text, c.maxWidth),
+                  Size(static_cast<float>(surface->w), static_cast<float>(surface->h)));
+        SDL_FreeSurface(surface);
+    }
+}
+
+TEST_F(TextSurfaceTest, ShortLineFollowsTheAlignment) {
+    ASSERT_NE(font, nullptr);
+    // Leftmost ink column of the short second line, as a fraction of the width.
+    auto inkStart = [&](TextAlignment alignment) {
+        SDL_Surface* s = engine::renderTextSurface(font, "WWWWWWWWWW\ni", 0, alignment, {0, 0, 0, 255});
+        int first = s->w;
+        for (int y = s->h / 2 + 2; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x)
+                if (pixelAt(s, x, y).a > 128) first = std::min(first, x);
+        float fraction = static_cast<float>(first) / static_cast<float>(s->w);
+        SDL_FreeSurface(s);
+        return fraction;
+    };
+    EXPECT_LT(inkStart(TextAlignment::Left), 0.2f);
+    EXPECT_GT(inkStart(TextAlignment::Center), 0.35f);
+    EXPECT_LT(inkStart(TextAlignment::Center), 0.65f);
+    EXPECT_GT(inkStart(TextAlignment::Right), 0.8f);
+}
+
+} // namespace

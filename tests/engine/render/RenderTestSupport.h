@@ -1,0 +1,82 @@
+#pragma once
+
+#include "engine/base/Color.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+#include <vector>
+
+namespace engine {
+// Readable colours in assertion messages (found through ADL).
+inline void PrintTo(const Color4B& c, std::ostream* os) {
+    *os << "rgba(" << int(c.r) << "," << int(c.g) << "," << int(c.b) << "," << int(c.a) << ")";
+}
+} // namespace engine
+
+namespace rendertest {
+
+// Collects engine log lines while installed.
+class CollectingLogSink final : public engine::LogSink {
+public:
+    CollectingLogSink() { engine::setLogSink(this); }
+    ~CollectingLogSink() override { engine::setLogSink(nullptr); }
+    void engineLog(std::string_view text) override { lines.emplace_back(text); }
+    void platformLog(engine::LogPriority, std::string_view, std::string_view) override {}
+    void messageBox(std::string_view, std::string_view) override {}
+
+    std::size_t countContaining(std::string_view part) const {
+        return static_cast<std::size_t>(std::count_if(
+            lines.begin(), lines.end(), [&](const std::string& line) { return line.find(part) != std::string::npos; }));
+    }
+
+    std::vector<std::string> lines;
+};
+
+// A fresh directory, put first in the resource search paths; both undone on
+// destruction.
+class TempResourceDir {
+public:
+    TempResourceDir() {
+        static int counter = 0;
+        m_path = std::filesystem::temp_directory_path() /
+                 ("grubble-render-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
+        std::filesystem::create_directories(m_path);
+        m_savedPaths = engine::FileUtils::shared().searchPaths();
+        engine::FileUtils::shared().setSearchPaths({m_path.string()});
+    }
+    ~TempResourceDir() {
+        engine::FileUtils::shared().setSearchPaths(m_savedPaths);
+        std::error_code ec;
+        std::filesystem::remove_all(m_path, ec);
+    }
+    std::string file(const std::string& name) const { return (m_path / name).string(); }
+
+private:
+    std::filesystem::path m_path;
+    std::vector<std::string> m_savedPaths;
+};
+
+inline SDL_Surface* solidSurface(int width, int height, engine::Color4B colour) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, colour.r, colour.g, colour.b, colour.a));
+    return surface;
+}
+
+// Any 32-bit surface.
+inline engine::Color4B pixelAt(SDL_Surface* surface, int x, int y) {
+    const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
+    Uint32 value = reinterpret_cast<const Uint32*>(row)[x];
+    engine::Color4B c;
+    SDL_GetRGBA(value, surface->format, &c.r, &c.g, &c.b, &c.a);
+    return c;
+}
+
+} // namespace rendertest

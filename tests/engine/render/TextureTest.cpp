@@ -1,0 +1,148 @@
+#include "engine/render/Texture.h"
+
+#include "RenderTestSupport.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using engine::Color4B;
+using engine::RefPtr;
+using engine::Size;
+using engine::Texture2D;
+using engine::TextureCache;
+using rendertest::pixelAt;
+
+namespace {
+
+constexpr Color4B kPngColour{10, 200, 30, 255};
+
+class TextureCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SDL_Surface* png = rendertest::solidSurface(37, 21, kPngColour);
+        ASSERT_EQ(IMG_SavePNG(png, dir.file("real.png").c_str()), 0);
+        SDL_FreeSurface(png);
+        SDL_Surface* jpg = rendertest::solidSurface(19, 11, kPngColour);
+        ASSERT_EQ(IMG_SaveJPG(jpg, dir.file("real.jpg").c_str(), 90), 0);
+        SDL_FreeSurface(jpg);
+        std::ofstream(dir.file("broken.png")) << "not an image";
+        std::ofstream(dir.file("sizes.tsv")) << "# name\twidth\theight\n"
+                                             << "table.png\t120\t80\r\n"
+                                             << "\n"
+                                             << "ui/exact.png\t30\t40\n"
+                                             << "this line is broken\n";
+    }
+
+    rendertest::TempResourceDir dir;
+    rendertest::CollectingLogSink logs;
+    TextureCache cache;
+};
+
+TEST_F(TextureCacheTest, SizeComesFromTheFileTheTableOrTheDefault) {
+    ASSERT_TRUE(cache.loadSizeTable("sizes.tsv"));
+    EXPECT_EQ(logs.countContaining("sizes.tsv:5: skipped"), 1u);
+
+    struct Case {
+        const char* name;
+        Size size;
+        bool placeholder;
+        const char* logLine; // null: nothing logged
+    };
+    const Case cases[] = {
+        {"real.png", {37, 21}, false, nullptr},
+        {"real.jpg", {19, 11}, false, nullptr},
+        {"table.png", {120, 80}, true, "Missing image \"table.png\": using 120x80"},
+        {"images/table.png", {120, 80}, true, "Missing image \"images/table.png\": using 120x80"},
+        {"ui/exact.png", {30, 40}, true, "Missing image \"ui/exact.png\": using 30x40"},
+        {"exact.png", {64, 64}, true, "Missing image \"exact.png\": using 64x64"},
+        {"nowhere.png", {64, 64}, true, "Missing image \"nowhere.png\": using 64x64"},
+        {"broken.png", {64, 64}, true, "Unreadable image \"broken.png\": using 64x64"},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            Texture2D* texture = cache.addImage(c.name);
+            ASSERT_NE(texture, nullptr);
+            EXPECT_EQ(texture->size(), c.size);
+            EXPECT_EQ(texture->isPlaceholder(), c.placeholder);
+            SDL_Surface* surface = texture->surface();
+            ASSERT_NE(surface, nullptr);
+            EXPECT_EQ(surface->w, c.size.width);
+            EXPECT_EQ(surface->h, c.size.height);
+            EXPECT_EQ(surface->format->format, SDL_PIXELFORMAT_RGBA32);
+        }
+        cache.removeAllTextures(); // re-adding a missing file logs nothing new
+    }
+    for (const Case& c : cases) {
+        if (c.logLine) {
+            EXPECT_EQ(logs.countContaining(c.logLine), 1u) << c.name;
+        }
+    }
+    EXPECT_EQ(logs.lines.size(), 7u); // the bad table line and one per missing or unreadable file
+    EXPECT_EQ(cache.addImage(""), nullptr);
+}
+
+TEST_F(TextureCacheTest, SizeTableIsFoundInTheResourcesWithoutBeingLoaded) {
+    std::ofstream(dir.file("image-sizes.tsv")) << "auto.png\t12\t34\n";
+    EXPECT_EQ(cache.sizeForMissing("auto.png"), Size(12, 34));
+    EXPECT_EQ(cache.sizeForMissing("other.png"), TextureCache::defaultSize());
+}
+
+TEST_F(TextureCacheTest, PixelsOfRealFilesAndPlaceholders) {
+    EXPECT_EQ(pixelAt(cache.addImage("real.png")->surface(), 5, 5), kPngColour);
+
+    ASSERT_TRUE(cache.loadSizeTable("sizes.tsv"));
+    SDL_Surface* box = cache.addImage("table.png")->surface();
+    const Color4B border = pixelAt(box, 0, 0);
+    const Color4B fill = pixelAt(box, 3, 3);
+    EXPECT_EQ(pixelAt(box, 1, 79), border);
+    EXPECT_GT(border.a, fill.a);
+    EXPECT_GT(fill.a, 100);
+    EXPECT_LT(fill.a, 255); // semi-opaque
+    EXPECT_LT(int(border.r) + border.g + border.b, int(fill.r) + fill.g + fill.b);
+
+    int textPixels = 0; // the name is written inside the box
+    for (int y = 2; y < 78; ++y)
+        for (int x = 2; x < 118; ++x)
+            textPixels += !(pixelAt(box, x, y) == fill);
+    EXPECT_GT(textPixels, 50);
+
+    // Another name, another colour.
+    EXPECT_FALSE(pixelAt(cache.addImage("nowhere.png")->surface(), 3, 3) == fill);
+}
+
+TEST_F(TextureCacheTest, RemoveUnusedKeepsHeldTexturesAndSpritesKeepTheirsAfterRemoveAll) {
+    RefPtr<Texture2D> held(cache.addImage("real.png"));
+    Texture2D* unused = cache.addImage("nowhere.png");
+    const uint64_t unusedId = unused->id();
+    EXPECT_EQ(cache.textureCount(), 2u);
+
+    cache.removeUnusedTextures();
+    EXPECT_EQ(cache.textureCount(), 1u);
+    EXPECT_FALSE(Texture2D::isLive(unusedId));
+    EXPECT_EQ(cache.addImage("real.png"), held.get());
+
+    cache.removeAllTextures();
+    EXPECT_EQ(cache.textureCount(), 0u);
+    EXPECT_EQ(held->referenceCount(), 1u);
+    EXPECT_EQ(pixelAt(held->surface(), 0, 0), kPngColour);
+    Texture2D* again = cache.addImage("real.png");
+    EXPECT_NE(again, held.get());
+    EXPECT_NE(again->id(), held->id());
+}
+
+TEST(Texture2D, FromSurfaceAndNewPixelsChangeTheVersion) {
+    RefPtr<Texture2D> a = Texture2D::fromSurface(rendertest::solidSurface(3, 4, {1, 2, 3, 4}), "a");
+    RefPtr<Texture2D> b = Texture2D::fromSurface(rendertest::solidSurface(3, 4, {1, 2, 3, 4}), "b");
+    EXPECT_NE(a->id(), b->id());
+    EXPECT_EQ(a->size(), Size(3, 4));
+    const uint64_t version = a->version();
+    a->setSurface(rendertest::solidSurface(5, 6, {9, 9, 9, 9}));
+    EXPECT_NE(a->version(), version);
+    EXPECT_EQ(a->size(), Size(5, 6));
+    EXPECT_EQ(pixelAt(a->surface(), 4, 5), (Color4B{9, 9, 9, 9}));
+}
+
+} // namespace
