@@ -8,8 +8,21 @@ namespace engine {
 
 void ActionManager::addAction(Action* action, Node* target) {
     if (!action || !target) return;
-    m_entries.push_back({RefPtr<Action>(action), target, false, m_updating});
+    RefPtr<Action> keep(action); // the old entry may hold the last reference
+    // An action runs on one node at a time: running it again (an Animate
+    // kept by the game, say) restarts it instead of stepping it twice a frame.
+    for (auto& e : m_entries)
+        if (!e.removed && e.action.get() == action) {
+            markRemoved(e);
+            break;
+        }
+    m_entries.push_back({keep, target, false, m_updating});
     action->startWithTarget(target);
+}
+
+bool ActionManager::isListed(const Action* action) const {
+    return std::any_of(m_entries.begin(), m_entries.end(),
+                       [&](const Entry& e) { return !e.removed && e.action.get() == action; });
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -24,6 +37,12 @@ void ActionManager::removeAction(Action* action) {
 void ActionManager::removeAllActions(Node* target) {
     for (auto& e : m_entries)
         if (!e.removed && e.target == target) markRemoved(e);
+    if (!m_updating) compact();
+}
+
+void ActionManager::removeAllActionsEverywhere() {
+    for (auto& e : m_entries)
+        if (!e.removed) markRemoved(e);
     if (!m_updating) compact();
 }
 
@@ -87,7 +106,8 @@ void ActionManager::update(float dtSeconds) {
         m_current = nullptr;
         s_currentCancelled = false;
         if (m_entries[i].removed) {
-            action->stop();
+            // Not when its own callback ran it again: it has just restarted.
+            if (!isListed(action.get())) action->stop();
             continue;
         }
         if (action->isDone()) {

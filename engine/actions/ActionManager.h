@@ -14,9 +14,13 @@ class Node;
 // safe; an action started during an update first steps in the next frame.
 class ActionManager {
 public:
+    // Starts `action` on `target`. An action already running (on this node or
+    // another) is stopped there first and starts over.
     void addAction(Action* action, Node* target);
     void removeAction(Action* action);
     void removeAllActions(Node* target);
+    // Stops every action of every node.
+    void removeAllActionsEverywhere();
     void removeActionByTag(int tag, Node* target);
     Action* actionByTag(int tag, const Node* target) const;
     std::size_t runningActionCount(const Node* target) const;
@@ -39,6 +43,7 @@ private:
         bool fresh = false; // started during the current update
     };
     void markRemoved(Entry& e);
+    bool isListed(const Action* action) const; // has an entry not removed
     void compact();
 
     std::vector<Entry> m_entries;

@@ -15,13 +15,15 @@ namespace {
 
 std::optional<double> parseNumber(const char* text) {
     if (!text) return std::nullopt;
-    while (*text == ' ' || *text == '\t' || *text == '\n' || *text == '\r') ++text;
+    while (*text == ' ' || *text == '\t' || *text == '\n' || *text == '\r')
+        ++text;
     if (*text == '\0') return std::nullopt;
     errno = 0;
     char* end = nullptr;
     double value = std::strtod(text, &end);
     if (end == text || errno == ERANGE || !std::isfinite(value)) return std::nullopt;
-    while (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r') ++end;
+    while (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r')
+        ++end;
     if (*end != '\0') return std::nullopt;
     return value;
 }
@@ -36,8 +38,10 @@ std::optional<PropertyList> PropertyList::parse(const std::string& xmlText, cons
     }
     const tinyxml2::XMLElement* root = document.RootElement();
     const tinyxml2::XMLElement* dict = nullptr;
-    if (root && std::strcmp(root->Name(), "plist") == 0) dict = root->FirstChildElement("dict");
-    else if (root && std::strcmp(root->Name(), "dict") == 0) dict = root;
+    if (root && std::strcmp(root->Name(), "plist") == 0)
+        dict = root->FirstChildElement("dict");
+    else if (root && std::strcmp(root->Name(), "dict") == 0)
+        dict = root;
     if (!dict) {
         log("Property list \"%s\": no <plist><dict> at the top", sourceName.c_str());
         return std::nullopt;

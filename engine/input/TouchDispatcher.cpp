@@ -25,8 +25,8 @@ struct TouchDispatcher::Impl {
         RefPtr<Ref> owner;
         int priority = 0;
         bool swallows = false;
-        uint64_t order = 0;             // registration order; newer first among equal priority
-        std::set<int> claimedTouchIds;  // targeted: touches it claimed at began
+        uint64_t order = 0;            // registration order; newer first among equal priority
+        std::set<int> claimedTouchIds; // targeted: touches it claimed at began
         bool removed = false;
 
         const void* key() const {
@@ -34,10 +34,20 @@ struct TouchDispatcher::Impl {
         }
     };
 
+    // Touches a targeted handler claimed before it was removed. Registered
+    // again while such a touch is still down, the handler gets that touch's
+    // later events. The owner is kept so that no other object can take the
+    // handler's address meanwhile; the entry goes when its touches end.
+    struct DormantClaims {
+        RefPtr<Ref> owner;
+        std::set<int> touchIds;
+    };
+
     std::vector<std::shared_ptr<Handler>> targeted;
     std::vector<std::shared_ptr<Handler>> standard;
     std::vector<std::shared_ptr<Handler>> pendingAdds;
     std::vector<const void*> pendingRemovals;
+    std::map<const void*, DormantClaims> dormant;
     bool dispatching = false;
     bool removeAllPending = false;
     uint64_t nextOrder = 1;
@@ -49,9 +59,45 @@ struct TouchDispatcher::Impl {
         });
     }
 
+    void keepClaims(const void* key, const RefPtr<Ref>& owner, const std::set<int>& touchIds) {
+        if (touchIds.empty()) return;
+        DormantClaims& claims = dormant[key];
+        if (!claims.owner) claims.owner = owner;
+        claims.touchIds.insert(touchIds.begin(), touchIds.end());
+    }
+
+    // Marks the handler removed; its claims wait for a registration again.
+    void retire(Handler& h) {
+        h.removed = true;
+        if (h.targeted) keepClaims(h.key(), h.owner, h.claimedTouchIds);
+        h.claimedTouchIds.clear();
+    }
+
+    void resumeClaims(Handler& h) {
+        auto it = dormant.find(h.key());
+        if (it == dormant.end()) return;
+        h.claimedTouchIds.insert(it->second.touchIds.begin(), it->second.touchIds.end());
+        RefPtr<Ref> owner = std::move(it->second.owner); // released after the map is consistent
+        dormant.erase(it);
+    }
+
+    void forgetTouch(int touchId) {
+        std::vector<RefPtr<Ref>> released; // owners let go only after the map is consistent
+        for (auto it = dormant.begin(); it != dormant.end();) {
+            it->second.touchIds.erase(touchId);
+            if (it->second.touchIds.empty()) {
+                released.push_back(std::move(it->second.owner));
+                it = dormant.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
     void insert(std::shared_ptr<Handler> h) {
         // Registering a handler that is already there replaces it.
         eraseNow(h->key());
+        if (h->targeted) resumeClaims(*h);
         auto& list = h->targeted ? targeted : standard;
         list.push_back(std::move(h));
         sortHandlers(list);
@@ -60,22 +106,33 @@ struct TouchDispatcher::Impl {
     void eraseNow(const void* key) {
         for (auto* list : {&targeted, &standard}) {
             for (auto& h : *list)
-                if (h->key() == key) h->removed = true;
+                if (h->key() == key) retire(*h);
             list->erase(std::remove_if(list->begin(), list->end(), [](const auto& h) { return h->removed; }),
                         list->end());
         }
     }
 
+    void clearAll() {
+        std::vector<std::shared_ptr<Handler>> oldTargeted, oldStandard;
+        oldTargeted.swap(targeted);
+        oldStandard.swap(standard);
+        std::map<const void*, DormantClaims> oldDormant;
+        oldDormant.swap(dormant);
+        // Owners are released here, with the dispatcher already empty.
+    }
+
     void applyPending() {
         if (removeAllPending) {
-            targeted.clear();
-            standard.clear();
+            clearAll();
             removeAllPending = false;
         }
-        // Removals and additions in the order they were asked: a handler
-        // removed and added again ends up registered once.
-        for (const void* key : pendingRemovals) eraseNow(key);
-        pendingRemovals.clear();
+        // Removals first, then additions: a handler removed and added again
+        // within one dispatch ends up registered once; added and then removed,
+        // it was marked removed and is skipped.
+        std::vector<const void*> removals;
+        removals.swap(pendingRemovals);
+        for (const void* key : removals)
+            eraseNow(key);
         std::vector<std::shared_ptr<Handler>> adds;
         adds.swap(pendingAdds);
         for (auto& h : adds)
@@ -110,17 +167,19 @@ void TouchDispatcher::addStandardDelegate(StandardTouchDelegate* delegate, Ref* 
     h->owner.reset(owner);
     h->priority = priority;
     h->order = m_impl->nextOrder++;
-    if (m_impl->dispatching) m_impl->pendingAdds.push_back(std::move(h));
-    else m_impl->insert(std::move(h));
+    if (m_impl->dispatching)
+        m_impl->pendingAdds.push_back(std::move(h));
+    else
+        m_impl->insert(std::move(h));
 }
 
 void TouchDispatcher::removeDelegate(const void* delegate) {
     if (!delegate) return;
     if (m_impl->dispatching) {
-        // Stop events to it right away; the list changes after the dispatch.
+        // Stop events to it right away; the lists change after the dispatch.
         for (auto* list : {&m_impl->targeted, &m_impl->standard})
             for (auto& h : *list)
-                if (h->key() == delegate) h->removed = true;
+                if (!h->removed && h->key() == delegate) m_impl->retire(*h);
         for (auto& h : m_impl->pendingAdds)
             if (h->key() == delegate) h->removed = true;
         m_impl->pendingRemovals.push_back(delegate);
@@ -132,13 +191,14 @@ void TouchDispatcher::removeDelegate(const void* delegate) {
 void TouchDispatcher::removeAllDelegates() {
     if (m_impl->dispatching) {
         for (auto* list : {&m_impl->targeted, &m_impl->standard})
-            for (auto& h : *list) h->removed = true;
-        for (auto& h : m_impl->pendingAdds) h->removed = true;
+            for (auto& h : *list)
+                h->removed = true;
+        for (auto& h : m_impl->pendingAdds)
+            h->removed = true;
         m_impl->removeAllPending = true;
         return;
     }
-    m_impl->targeted.clear();
-    m_impl->standard.clear();
+    m_impl->clearAll();
 }
 
 bool TouchDispatcher::hasDelegate(const void* delegate) const {
@@ -154,47 +214,78 @@ void TouchDispatcher::dispatch(TouchPhase phase, const TouchSet& touches) {
     if (touches.empty()) return;
     bool outer = !m_impl->dispatching;
     m_impl->dispatching = true;
-    // Snapshots: handlers see the lists as they were when the dispatch began.
+    // Snapshots: handlers see the lists as they were when the dispatch began;
+    // the shared pointers keep removed handlers (and their owners) alive until
+    // the dispatch is over.
     auto targeted = m_impl->targeted;
     auto standard = m_impl->standard;
-    TouchSet remaining = touches;
+    std::vector<RefPtr<Touch>> keep;
+    keep.reserve(touches.size());
+    for (Touch* touch : touches)
+        if (touch) keep.emplace_back(touch);
+    TouchSet remaining;
+    remaining.reserve(touches.size());
 
     for (Touch* touch : touches) {
-        RefPtr<Touch> keep(touch);
+        if (!touch) continue;
+        // A new touch with an id still remembered means the old one is gone.
+        if (phase == TouchPhase::Began) m_impl->forgetTouch(touch->id());
+        bool swallowed = false;
         for (auto& h : targeted) {
             if (h->removed) continue;
             bool claimed = false;
             if (phase == TouchPhase::Began) {
                 claimed = h->targeted->touchBegan(touch);
-                if (claimed && !h->removed) h->claimedTouchIds.insert(touch->id());
+                if (claimed) {
+                    if (!h->removed) h->claimedTouchIds.insert(touch->id());
+                    // Turned off inside its own touchBegan: the claim waits for
+                    // a registration again, like any other claim.
+                    else
+                        m_impl->keepClaims(h->key(), h->owner, {touch->id()});
+                }
             } else if (h->claimedTouchIds.count(touch->id())) {
                 claimed = true;
                 if (phase == TouchPhase::Moved) {
                     h->targeted->touchMoved(touch);
                 } else {
                     h->claimedTouchIds.erase(touch->id());
-                    if (phase == TouchPhase::Ended) h->targeted->touchEnded(touch);
-                    else h->targeted->touchCancelled(touch);
+                    if (phase == TouchPhase::Ended)
+                        h->targeted->touchEnded(touch);
+                    else
+                        h->targeted->touchCancelled(touch);
                 }
             }
             if (claimed && h->swallows) {
-                remaining.erase(std::remove(remaining.begin(), remaining.end(), touch), remaining.end());
+                swallowed = true;
                 break;
             }
         }
+        if (!swallowed) remaining.push_back(touch);
     }
 
     if (!remaining.empty()) {
         for (auto& h : standard) {
             if (h->removed) continue;
             switch (phase) {
-            case TouchPhase::Began: h->standard->touchesBegan(remaining); break;
-            case TouchPhase::Moved: h->standard->touchesMoved(remaining); break;
-            case TouchPhase::Ended: h->standard->touchesEnded(remaining); break;
-            case TouchPhase::Cancelled: h->standard->touchesCancelled(remaining); break;
+            case TouchPhase::Began:
+                h->standard->touchesBegan(remaining);
+                break;
+            case TouchPhase::Moved:
+                h->standard->touchesMoved(remaining);
+                break;
+            case TouchPhase::Ended:
+                h->standard->touchesEnded(remaining);
+                break;
+            case TouchPhase::Cancelled:
+                h->standard->touchesCancelled(remaining);
+                break;
             }
         }
     }
+
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled)
+        for (Touch* touch : touches)
+            if (touch) m_impl->forgetTouch(touch->id());
 
     if (outer) {
         m_impl->dispatching = false;
@@ -239,7 +330,8 @@ void TouchInput::cancel(int id, Point viewLocation) {
 void TouchInput::cancelAll() {
     std::map<int, RefPtr<Touch>> active;
     active.swap(m_active);
-    for (auto& [id, touch] : active) m_dispatcher.dispatch(TouchPhase::Cancelled, {touch.get()});
+    for (auto& [id, touch] : active)
+        m_dispatcher.dispatch(TouchPhase::Cancelled, {touch.get()});
 }
 
 // --- KeypadDispatcher ---------------------------------------------------------
@@ -266,8 +358,10 @@ void KeypadDispatcher::removeDelegate(const KeypadDelegate* delegate) {
 }
 
 void KeypadDispatcher::removeAllDelegates() {
-    for (auto& e : m_entries) e.removed = true;
-    for (auto& e : m_pendingAdds) e.removed = true;
+    for (auto& e : m_entries)
+        e.removed = true;
+    for (auto& e : m_pendingAdds)
+        e.removed = true;
     if (!m_dispatching) {
         m_entries.clear();
         m_pendingAdds.clear();

@@ -14,9 +14,13 @@ namespace engine {
 // priorities the most recently registered first. The one that claims a touch at
 // began gets its later events; a swallowing claimant keeps the touch from every
 // later targeted handler and from all standard handlers. Standard handlers get
-// the touches nobody swallowed. Registering and removing handlers during a
-// dispatch takes effect after it (removed and added again within one dispatch:
-// registered once).
+// the touches nobody swallowed, never an empty set. Registering and removing
+// handlers during a dispatch takes effect on the lists after it (removed and
+// added again within one dispatch: registered once); a removed handler gets no
+// further events even within the dispatch, an added one starts with the next.
+//
+// A targeted handler removed while it holds touches (a layer whose touch goes
+// off) and registered again before they end gets their later events.
 //
 // `owner` is retained while registered (the layer or menu behind the handler).
 class TouchDispatcher {
@@ -24,7 +28,7 @@ public:
     void addTargetedDelegate(TargetedTouchDelegate* delegate, Ref* owner, int priority, bool swallowsTouches);
     void addStandardDelegate(StandardTouchDelegate* delegate, Ref* owner, int priority);
     // Removes a handler of either kind. A handler removed while it tracks a
-    // touch gets no further events of it.
+    // touch gets no further events of it unless registered again first.
     void removeDelegate(const void* delegate);
     void removeAllDelegates();
     bool hasDelegate(const void* delegate) const;

@@ -1,1 +1,4 @@
-list(APPEND ENGINE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/TouchDispatcher.cpp)
+list(APPEND ENGINE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/TouchDispatcher.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GestureLayer.cpp
+)

@@ -84,6 +84,10 @@ void Director::reset() {
     m_touchInput.cancelAll();
     m_touchDispatcher.removeAllDelegates();
     m_keypadDispatcher.removeAllDelegates();
+    // Nodes outside the running scene that something still holds keep no
+    // timers or actions either.
+    m_scheduler.unscheduleEverything();
+    m_actionManager.removeAllActionsEverywhere();
     AutoreleasePool::current().drain();
     m_view = nullptr;
     m_renderer = nullptr;

@@ -45,7 +45,6 @@ public:
     ~Layer() override;
 
 protected:
-
 private:
     void unregisterTouch();
 

@@ -68,6 +68,8 @@ public:
     void setTag(int tag) { m_tag = tag; }
     int tag() const { return m_tag; }
     int zOrder() const { return m_zOrder; }
+    // Increases with every addChild and reorderChild (drawing order among equal z).
+    uint64_t arrivalOrder() const { return m_arrivalOrder; }
 
     // --- Tree ---------------------------------------------------------------
     virtual void addChild(Node* child, int zOrder = 0, int tag = -1);

@@ -16,10 +16,12 @@ bool Scene::init() {
 }
 
 std::string Scene::displayName() const {
-    if (children().empty()) return typeName();
-    // The first child added (the game layer), whatever its z.
-    const Node* first = children().front().get();
-    return first->typeName();
+    // The earliest child still there (the game layer), whatever its z and
+    // however the children were sorted for drawing.
+    const Node* first = nullptr;
+    for (const auto& child : children())
+        if (!first || child->arrivalOrder() < first->arrivalOrder()) first = child.get();
+    return first ? first->typeName() : typeName();
 }
 
 } // namespace engine

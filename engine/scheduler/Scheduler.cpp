@@ -51,6 +51,11 @@ void Scheduler::unscheduleAll(Node* target) {
     if (!m_updating) compact();
 }
 
+void Scheduler::unscheduleEverything() {
+    for (auto& t : m_timers) t->removed = true;
+    if (!m_updating) compact();
+}
+
 bool Scheduler::isScheduled(const Node* target, const SelectorKey& key) const {
     return find(target, key) != nullptr;
 }

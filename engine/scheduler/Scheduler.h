@@ -32,6 +32,8 @@ public:
     void schedule(Node* target, const SelectorKey& key, Callback callback, double intervalSeconds, bool repeat);
     void unschedule(Node* target, const SelectorKey& key);
     void unscheduleAll(Node* target);
+    // Removes every timer of every target.
+    void unscheduleEverything();
     bool isScheduled(const Node* target, const SelectorKey& key) const;
     std::size_t timerCount(const Node* target) const;
     std::size_t timerCount() const;

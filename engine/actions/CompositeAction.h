@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/actions/Action.h"
+
+namespace engine {
+
+// True once `seconds` reaches the end of something lasting `durationSeconds`
+// (within the action time slack, so 60 steps of 1/60 s reach one second).
+inline bool reachesEnd(double seconds, double durationSeconds) {
+    return seconds + kActionTimeSlackSeconds >= durationSeconds;
+}
+
+// Sets a started action to its state `seconds` into it. Composites take the
+// time itself (so members that meet at a boundary are reached exactly); other
+// actions get their progress, clamped to [0, 1] and 1 within the slack of the
+// end. A zero-length action always gets 1.
+void updateActionAtTime(FiniteTimeAction& action, double seconds);
+
+// An interval action made of other actions (sequence, spawn, repeat). It
+// drives its members by time in seconds rather than by progress: when stepped
+// by the action manager it uses its exact elapsed time; when driven by an
+// outer composite or an ease it turns the progress into time.
+//
+// Members are started when first reached (not when the composite is run), and
+// after every member update the composite stops advancing if the step was
+// cancelled (a callback stopped the action or started others on the node).
+class CompositeAction : public ActionInterval {
+public:
+    void step(float dtSeconds) override;
+    void update(float progress) override;
+    // Brings the members to `seconds` into this action; clamped to
+    // [0, totalSeconds()], the end within the time slack counting as the end.
+    void setTime(double seconds);
+    // The exact length (the float duration() is rounded).
+    double totalSeconds() const { return m_totalSeconds; }
+
+protected:
+    bool initWithTotalDuration(double totalSeconds);
+    virtual void updateToTime(double seconds) = 0;
+    // True when the action being stepped was stopped from inside this step.
+    static bool stepCancelled();
+
+private:
+    double m_totalSeconds = 0.0;
+    bool m_stepping = false; // inside step(): elapsed() is the exact time
+};
+
+} // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/actions/CompositeAction.h"
+
+#include <initializer_list>
+#include <vector>
+
+namespace engine {
+
+// Runs actions one after another; lasts the sum of their durations.
+//
+// Time based: each update brings every member up to the sequence's time, so a
+// member whose start is reached fires in that same update (delay(1), call(f),
+// call(g) fires both in the frame that crosses 1 s) and zero-length members
+// complete at once. A member is started when it is reached (a MoveTo takes
+// the node's position at that moment) and stopped when it completes.
+// One element is allowed; null elements are logged and skipped.
+class Sequence : public CompositeAction {
+public:
+    static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
+    static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
+    bool init(const std::vector<FiniteTimeAction*>& actions);
+
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    std::size_t actionCount() const { return m_actions.size(); }
+
+protected:
+    void updateToTime(double seconds) override;
+
+private:
+    std::vector<RefPtr<FiniteTimeAction>> m_actions;
+    std::vector<double> m_startSeconds; // when each member starts, from the sequence's start
+    std::size_t m_current = 0;          // the first member not yet complete
+    bool m_currentStarted = false;
+};
+
+} // namespace engine

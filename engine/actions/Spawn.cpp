@@ -1,0 +1,61 @@
+#include "engine/actions/Spawn.h"
+
+#include "engine/base/Log.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
+    return createObject<Spawn>(std::vector<FiniteTimeAction*>(actions));
+}
+
+Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
+    return createObject<Spawn>(actions);
+}
+
+bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
+    double longest = 0.0;
+    for (FiniteTimeAction* action : actions) {
+        if (!action) {
+            logText("Spawn: a null action was skipped");
+            continue;
+        }
+        m_members.push_back({RefPtr<FiniteTimeAction>(action)});
+        longest = std::max(longest, static_cast<double>(action->duration()));
+    }
+    if (m_members.empty()) logText("Spawn: no actions; it completes at once");
+    return initWithTotalDuration(longest);
+}
+
+void Spawn::startWithTarget(Node* target) {
+    CompositeAction::startWithTarget(target);
+    for (Member& m : m_members)
+        m.started = false;
+}
+
+void Spawn::stop() {
+    for (Member& m : m_members) {
+        if (m.started) m.action->stop();
+        m.started = false;
+    }
+    CompositeAction::stop();
+}
+
+void Spawn::updateToTime(double seconds) {
+    for (Member& m : m_members) {
+        double d = m.action->duration();
+        double local = reachesEnd(seconds, d) ? d : seconds;
+        if (!m.started) {
+            m.action->startWithTarget(target());
+            m.started = true;
+        } else if (local == m.lastSeconds) {
+            continue; // unchanged (typically: already at its end)
+        }
+        m.lastSeconds = local;
+        updateActionAtTime(*m.action, local);
+        if (stepCancelled()) return;
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,330 @@
+#include "engine/effects/ParticleSystem.h"
+
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/effects/EmbeddedImage.h"
+#include "engine/effects/PropertyList.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace engine {
+
+namespace {
+
+const char* const kUpdateScheduleName = "ParticleSystem.update";
+// More particles than this in one system is a broken file, not an effect.
+constexpr int kParticleLimit = 20000;
+// GL_ONE as a destination blend factor: the editors' "additive" setting.
+constexpr int kBlendFactorOne = 1;
+
+// A uniform draw in [-1, 1).
+float randomMinus1To1() {
+    return static_cast<float>(random01() * 2.0 - 1.0);
+}
+
+float varied(float base, float variance) {
+    return base + variance * randomMinus1To1();
+}
+
+float clamp01(float value) {
+    return std::clamp(value, 0.0f, 1.0f);
+}
+
+float radians(float degrees) {
+    return degrees * static_cast<float>(std::numbers::pi) / 180.0f;
+}
+
+uint8_t toByte(float unit) {
+    return static_cast<uint8_t>(std::lround(clamp01(unit) * 255.0f));
+}
+
+Color4F readColor(const PropertyList& plist, const std::string& prefix, float fallback) {
+    return Color4F{static_cast<float>(plist.number(prefix + "Red", fallback)),
+                   static_cast<float>(plist.number(prefix + "Green", fallback)),
+                   static_cast<float>(plist.number(prefix + "Blue", fallback)),
+                   static_cast<float>(plist.number(prefix + "Alpha", fallback))};
+}
+
+Color4F variedColor(Color4F base, Color4F variance) {
+    return Color4F{clamp01(varied(base.r, variance.r)), clamp01(varied(base.g, variance.g)),
+                   clamp01(varied(base.b, variance.b)), clamp01(varied(base.a, variance.a))};
+}
+
+// The editors write either spelling of the acceleration variances.
+float readEither(const PropertyList& plist, const char* key, const char* otherKey) {
+    return static_cast<float>(plist.has(key) ? plist.number(key) : plist.number(otherKey));
+}
+
+std::string folderOf(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+} // namespace
+
+ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
+    auto* system = new (std::nothrow) ParticleSystem();
+    if (system && system->initWithFile(plistFile)) {
+        system->autorelease();
+        return system;
+    }
+    if (system) system->release();
+    return nullptr;
+}
+
+bool ParticleSystem::initWithFile(const std::string& plistFile) {
+    std::optional<std::string> text = FileUtils::shared().readFile(plistFile);
+    if (!text) {
+        log("Particle file \"%s\" not found", plistFile.c_str());
+        return false;
+    }
+    std::optional<PropertyList> plist = PropertyList::parse(*text, plistFile);
+    if (!plist) {
+        log("Particle file \"%s\" can't be used", plistFile.c_str());
+        return false;
+    }
+    const double maxParticles = plist->number("maxParticles");
+    if (!(maxParticles >= 1.0)) {
+        log("Particle file \"%s\" has no maxParticles: not a particle emitter", plistFile.c_str());
+        return false;
+    }
+    m_plistFile = plistFile;
+    m_maxParticles = static_cast<int>(std::min<double>(maxParticles, kParticleLimit));
+    if (maxParticles > kParticleLimit)
+        log("Particle file \"%s\": maxParticles limited to %d", plistFile.c_str(), kParticleLimit);
+    configure(*plist);
+    loadTexture(*plist);
+    m_particles.reserve(static_cast<std::size_t>(m_maxParticles));
+    return true;
+}
+
+void ParticleSystem::configure(const PropertyList& plist) {
+    const int type = static_cast<int>(plist.number("emitterType", 0));
+    if (type != 0 && type != 1)
+        log("Particle file \"%s\": unknown emitterType %d, using gravity", m_plistFile.c_str(), type);
+    m_mode = type == 1 ? EmitterMode::Radius : EmitterMode::Gravity;
+
+    auto number = [&plist](const char* key, double fallback = 0.0) {
+        return static_cast<float>(plist.number(key, fallback));
+    };
+    m_durationSeconds = number("duration", -1);
+    m_lifeSeconds = std::max(0.0f, number("particleLifespan"));
+    m_lifeVar = number("particleLifespanVariance");
+    m_angleDegrees = number("angle");
+    m_angleVar = number("angleVariance");
+    m_sourcePositionVar = Point(number("sourcePositionVariancex"), number("sourcePositionVariancey"));
+
+    m_startSize = number("startParticleSize");
+    m_startSizeVar = number("startParticleSizeVariance");
+    m_endSize = number("finishParticleSize", kSameAsStartSize);
+    m_endSizeVar = number("finishParticleSizeVariance");
+    m_startSpin = number("rotationStart");
+    m_startSpinVar = number("rotationStartVariance");
+    m_endSpin = number("rotationEnd", m_startSpin);
+    m_endSpinVar = number("rotationEndVariance");
+
+    m_startColor = readColor(plist, "startColor", 1.0f);
+    m_startColorVar = readColor(plist, "startColorVariance", 0.0f);
+    m_endColor = readColor(plist, "finishColor", 1.0f);
+    m_endColorVar = readColor(plist, "finishColorVariance", 0.0f);
+
+    m_gravity = Point(number("gravityx"), number("gravityy"));
+    m_speed = number("speed");
+    m_speedVar = number("speedVariance");
+    m_radialAccel = number("radialAcceleration");
+    m_radialAccelVar = readEither(plist, "radialAccelVariance", "radialAccelerationVariance");
+    m_tangentialAccel = number("tangentialAcceleration");
+    m_tangentialAccelVar = readEither(plist, "tangentialAccelVariance", "tangentialAccelerationVariance");
+
+    m_maxRadius = number("maxRadius");
+    m_maxRadiusVar = number("maxRadiusVariance");
+    m_minRadius = number("minRadius");
+    m_minRadiusVar = number("minRadiusVariance");
+    m_rotatePerSecond = number("rotatePerSecond");
+    m_rotatePerSecondVar = number("rotatePerSecondVariance");
+
+    m_additive = static_cast<int>(plist.number("blendFuncDestination")) == kBlendFactorOne;
+    m_emissionRate =
+        m_lifeSeconds > 0 ? static_cast<float>(m_maxParticles) / m_lifeSeconds : static_cast<float>(m_maxParticles);
+}
+
+void ParticleSystem::loadTexture(const PropertyList& plist) {
+    const std::string fileName = plist.string("textureFileName");
+    const std::string imageData = plist.string("textureImageData");
+    FileUtils& files = FileUtils::shared();
+    // An image next to the plist, or anywhere in the resources, wins over the
+    // copy embedded in it.
+    if (!fileName.empty()) {
+        const std::string besidePlist = folderOf(m_plistFile) + fileName;
+        if (besidePlist != fileName && files.isFileExist(besidePlist)) {
+            setTextureFile(besidePlist);
+            return;
+        }
+        if (files.isFileExist(fileName)) {
+            setTextureFile(fileName);
+            return;
+        }
+    }
+    if (!imageData.empty()) {
+        if (SDL_Surface* image = decodeEmbeddedImage(imageData, m_plistFile)) {
+            m_texture = Texture2D::fromSurface(image, fileName.empty() ? m_plistFile : fileName);
+            return;
+        }
+    }
+    // Missing everywhere: the texture cache's placeholder, logged once per name.
+    if (!fileName.empty()) setTextureFile(fileName);
+}
+
+void ParticleSystem::setTexture(Texture2D* texture) {
+    m_texture.reset(texture);
+}
+
+void ParticleSystem::setTextureFile(const std::string& fileName) {
+    if (fileName.empty()) {
+        log("ParticleSystem \"%s\": empty texture file name ignored", m_plistFile.c_str());
+        return;
+    }
+    setTexture(TextureCache::shared().addImage(fileName));
+}
+
+void ParticleSystem::stopSystem() {
+    m_active = false;
+    m_elapsedSeconds = m_durationSeconds;
+    m_emitCounterSeconds = 0;
+}
+
+void ParticleSystem::resetSystem() {
+    m_active = true;
+    m_elapsedSeconds = 0;
+    m_emitCounterSeconds = 0;
+    m_particles.clear();
+}
+
+void ParticleSystem::onEnter() {
+    Node::onEnter();
+    scheduleNamed(
+        kUpdateScheduleName, [this](float dtSeconds) { update(dtSeconds); }, 0.0f);
+}
+
+void ParticleSystem::onExit() {
+    unscheduleNamed(kUpdateScheduleName);
+    Node::onExit();
+}
+
+void ParticleSystem::emitParticle() {
+    Particle p;
+    p.timeToLiveSeconds = std::max(0.0f, varied(m_lifeSeconds, m_lifeVar));
+    const float life = p.timeToLiveSeconds;
+    auto perSecond = [life](float change) { return life > 0 ? change / life : 0.0f; };
+
+    p.position = Point(m_sourcePositionVar.x * randomMinus1To1(), m_sourcePositionVar.y * randomMinus1To1());
+
+    const Color4F start = variedColor(m_startColor, m_startColorVar);
+    const Color4F end = variedColor(m_endColor, m_endColorVar);
+    p.color = start;
+    p.deltaColor = Color4F{perSecond(end.r - start.r), perSecond(end.g - start.g), perSecond(end.b - start.b),
+                           perSecond(end.a - start.a)};
+
+    p.size = std::max(0.0f, varied(m_startSize, m_startSizeVar));
+    if (m_endSize != kSameAsStartSize)
+        p.deltaSize = perSecond(std::max(0.0f, varied(m_endSize, m_endSizeVar)) - p.size);
+
+    p.rotationDegrees = varied(m_startSpin, m_startSpinVar);
+    p.deltaRotationDegrees = perSecond(varied(m_endSpin, m_endSpinVar) - p.rotationDegrees);
+
+    const float angle = radians(varied(m_angleDegrees, m_angleVar));
+    if (m_mode == EmitterMode::Gravity) {
+        const float speed = varied(m_speed, m_speedVar);
+        p.velocity = Point(std::cos(angle) * speed, std::sin(angle) * speed);
+        p.radialAccel = varied(m_radialAccel, m_radialAccelVar);
+        p.tangentialAccel = varied(m_tangentialAccel, m_tangentialAccelVar);
+    } else {
+        p.radius = varied(m_maxRadius, m_maxRadiusVar);
+        p.deltaRadius = perSecond(varied(m_minRadius, m_minRadiusVar) - p.radius);
+        p.angleRadians = angle;
+        p.degreesPerSecond = radians(varied(m_rotatePerSecond, m_rotatePerSecondVar));
+        p.position = Point(std::cos(angle) * p.radius, std::sin(angle) * p.radius);
+    }
+    m_particles.push_back(p);
+}
+
+void ParticleSystem::advanceParticle(Particle& p, float dt) {
+    if (m_mode == EmitterMode::Gravity) {
+        // Radial acceleration pushes away from the emitter's origin; the
+        // tangential one turns counter-clockwise around it.
+        const Point radial = p.position.normalized();
+        const Point tangential(-radial.y, radial.x);
+        const Point acceleration = radial * p.radialAccel + tangential * p.tangentialAccel + m_gravity;
+        p.velocity += acceleration * dt;
+        p.position += p.velocity * dt;
+    } else {
+        p.angleRadians += p.degreesPerSecond * dt;
+        p.radius += p.deltaRadius * dt;
+        p.position = Point(std::cos(p.angleRadians) * p.radius, std::sin(p.angleRadians) * p.radius);
+    }
+    p.color.r += p.deltaColor.r * dt;
+    p.color.g += p.deltaColor.g * dt;
+    p.color.b += p.deltaColor.b * dt;
+    p.color.a += p.deltaColor.a * dt;
+    p.size = std::max(0.0f, p.size + p.deltaSize * dt);
+    p.rotationDegrees += p.deltaRotationDegrees * dt;
+}
+
+void ParticleSystem::update(float dtSeconds) {
+    if (!(dtSeconds > 0)) return;
+    if (m_active && m_emissionRate > 0) {
+        const float secondsPerParticle = 1.0f / m_emissionRate;
+        const auto limit = static_cast<std::size_t>(m_maxParticles);
+        if (m_particles.size() < limit) m_emitCounterSeconds += dtSeconds;
+        while (m_particles.size() < limit && m_emitCounterSeconds > secondsPerParticle) {
+            emitParticle();
+            m_emitCounterSeconds -= secondsPerParticle;
+        }
+        m_elapsedSeconds += dtSeconds;
+        if (m_durationSeconds >= 0 && m_elapsedSeconds > m_durationSeconds) stopSystem();
+    }
+
+    // Older particles first, so the drawing order stays stable.
+    std::erase_if(m_particles, [this, dtSeconds](Particle& p) {
+        p.timeToLiveSeconds -= dtSeconds;
+        if (p.timeToLiveSeconds <= 0) return true;
+        advanceParticle(p, dtSeconds);
+        return false;
+    });
+
+    // The scheduler keeps this node alive until the callback returns.
+    if (m_autoRemoveOnFinish && !m_active && m_particles.empty() && parent()) removeFromParent(true);
+}
+
+void ParticleSystem::draw(Renderer& renderer, const AffineTransform& toWorld) {
+    if (m_particles.empty()) return;
+    const Color3B tint = color();
+    const float nodeAlpha = static_cast<float>(opacity()) / 255.0f;
+    DrawQuad quad;
+    quad.texture = m_texture.get();
+    if (m_texture) quad.source = Rect(Point(), m_texture->size());
+    quad.blend = m_additive ? BlendMode::Additive : BlendMode::Alpha;
+    for (const Particle& p : m_particles) {
+        const float alpha = clamp01(p.color.a) * nodeAlpha;
+        if (p.size <= 0 || alpha <= 0) continue;
+        // Centred on the particle, turned clockwise by its rotation.
+        const float half = p.size * 0.5f;
+        const double angle = static_cast<double>(p.rotationDegrees) * std::numbers::pi / 180.0;
+        const float cosR = static_cast<float>(std::cos(angle));
+        const float sinR = static_cast<float>(std::sin(angle));
+        AffineTransform local{cosR, -sinR, sinR, cosR, 0, 0};
+        local.tx = p.position.x - (cosR * half + sinR * half);
+        local.ty = p.position.y - (-sinR * half + cosR * half);
+        quad.size = Size(p.size, p.size);
+        quad.transform = toWorld.concat(local);
+        quad.color = Color4B{toByte(p.color.r * tint.r / 255.0f), toByte(p.color.g * tint.g / 255.0f),
+                             toByte(p.color.b * tint.b / 255.0f), toByte(alpha)};
+        renderer.drawQuad(quad);
+    }
+}
+
+} // namespace engine

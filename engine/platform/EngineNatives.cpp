@@ -1,0 +1,89 @@
+#include "engine/platform/EngineNatives.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/scene/Director.h"
+
+namespace engine::natives {
+
+void renderFrame() {
+    Director& director = Director::shared();
+    director.mainLoop(director.animationInterval());
+}
+
+void touchBegan(int id, float x, float y) {
+    Director::shared().touchInput().begin(id, Point(x, y));
+}
+
+void touchMoved(int id, float x, float y) {
+    Director::shared().touchInput().move(id, Point(x, y));
+}
+
+void touchEnded(int id, float x, float y) {
+    Director::shared().touchInput().end(id, Point(x, y));
+}
+
+void touchCancelled(int id, float x, float y) {
+    Director::shared().touchInput().cancel(id, Point(x, y));
+}
+
+void backKey() {
+    Director::shared().keypadDispatcher().dispatchBackKey();
+}
+
+void pause() {
+    Application* app = Application::shared();
+    if (!app) {
+        log("Pause before the application exists: ignored");
+        return;
+    }
+    app->applicationDidEnterBackground();
+}
+
+void resume() {
+    Application* app = Application::shared();
+    if (!app) {
+        log("Resume before the application exists: ignored");
+        return;
+    }
+    app->applicationWillEnterForeground();
+}
+
+} // namespace engine::natives
+
+extern "C" {
+
+JNIEXPORT void JNICALL GRUBBLESTOMPS_ENGINE_NATIVE(nativeRender)(JNIEnv*, jobject) {
+    engine::natives::renderFrame();
+}
+
+JNIEXPORT void JNICALL GRUBBLESTOMPS_ENGINE_NATIVE(nativeTouchBegan)(JNIEnv*, jobject, jint id, jfloat x, jfloat y) {
+    engine::natives::touchBegan(id, x, y);
+}
+
+JNIEXPORT void JNICALL GRUBBLESTOMPS_ENGINE_NATIVE(nativeTouchMoved)(JNIEnv*, jobject, jint id, jfloat x, jfloat y) {
+    engine::natives::touchMoved(id, x, y);
+}
+
+JNIEXPORT void JNICALL GRUBBLESTOMPS_ENGINE_NATIVE(nativeTouchEnded)(JNIEnv*, jobject, jint id, jfloat x, jfloat y) {
+    engine::natives::touchEnded(id, x, y);
+}
+
+JNIEXPORT void JNICALL GRUBBLESTOMPS_ENGINE_NATIVE(nativeTouchCancelled)(JNIEnv*, jobject, jint id, jfloat x,
+                                                                         jfloat y) {
+    engine::natives::touchCancelled(id, x, y);
+}
+
+JNIEXPORT void JNICALL GRUBBLESTOMPS_ENGINE_NATIVE(nativeBackKey)(JNIEnv*, jobject) {
+    engine::natives::backKey();
+}
+
+JNIEXPORT void JNICALL GRUBBLESTOMPS_ENGINE_NATIVE(nativePause)(JNIEnv*, jobject) {
+    engine::natives::pause();
+}
+
+JNIEXPORT void JNICALL GRUBBLESTOMPS_ENGINE_NATIVE(nativeResume)(JNIEnv*, jobject) {
+    engine::natives::resume();
+}
+
+} // extern "C"

@@ -1,0 +1,65 @@
+#pragma once
+
+// The engine renderer's natives: what the Java renderer calls on its GL
+// thread, and what the desktop and headless hosts call directly, so every
+// host takes one road into the engine.
+//
+// The JNI names belong to the Java class in the CMake cache variable
+// GRUBBLESTOMPS_ENGINE_RENDERER_CLASS (default
+// "org/grubblestomps/engine/EngineRenderer"), mangled at configure time into
+// engine/platform/EngineRendererJni.h. The natives, static or instance (the
+// second JNI argument is not used):
+//
+//   nativeInit(int width, int height)      the game's RendererInitEntry
+//   nativeRender()                         one frame
+//   nativeTouchBegan(int id, float x, float y)   view pixels, origin top-left
+//   nativeTouchMoved / nativeTouchEnded / nativeTouchCancelled (same arguments)
+//   nativeBackKey()
+//   nativePause() / nativeResume()         the app leaves / returns to the screen
+//
+// nativeInit is the game's own entry (it owns the application object), so
+// the game's source that defines RendererInitEntry also exports it under the
+// nativeInit name with GRUBBLESTOMPS_EXPORT_NATIVE_INIT(RendererInitEntry):
+// an alias must live in the file that defines its target.
+
+#include "engine/platform/EngineRendererJni.h"
+
+#include <jni.h>
+
+// The game's renderer entry (defined by the game, see above): the first call
+// sets the frame size in pixels and launches the application; later calls
+// mean the GL context was re-created.
+extern "C" JNIEXPORT void JNICALL RendererInitEntry(JNIEnv* env, jobject thiz, jint width, jint height);
+
+namespace engine::natives {
+
+// One frame: Director::mainLoop with the director's animation interval.
+void renderFrame();
+// A finger, by id, at a view location in frame pixels (origin top-left).
+void touchBegan(int id, float x, float y);
+void touchMoved(int id, float x, float y);
+void touchEnded(int id, float x, float y);
+void touchCancelled(int id, float x, float y);
+// The device back key: to the running scene's layers that have it on.
+void backKey();
+// The application's background and foreground steps. Before an application
+// exists they log one line and do nothing.
+void pause();
+void resume();
+
+} // namespace engine::natives
+
+extern "C" {
+JNIEXPORT void JNICALL GRUBBLESTOMPS_ENGINE_NATIVE(nativeRender)(JNIEnv* env, jobject thiz);
+JNIEXPORT void JNICALL GRUBBLESTOMPS_ENGINE_NATIVE(nativeTouchBegan)(JNIEnv* env, jobject thiz, jint id, jfloat x,
+                                                                     jfloat y);
+JNIEXPORT void JNICALL GRUBBLESTOMPS_ENGINE_NATIVE(nativeTouchMoved)(JNIEnv* env, jobject thiz, jint id, jfloat x,
+                                                                     jfloat y);
+JNIEXPORT void JNICALL GRUBBLESTOMPS_ENGINE_NATIVE(nativeTouchEnded)(JNIEnv* env, jobject thiz, jint id, jfloat x,
+                                                                     jfloat y);
+JNIEXPORT void JNICALL GRUBBLESTOMPS_ENGINE_NATIVE(nativeTouchCancelled)(JNIEnv* env, jobject thiz, jint id, jfloat x,
+                                                                         jfloat y);
+JNIEXPORT void JNICALL GRUBBLESTOMPS_ENGINE_NATIVE(nativeBackKey)(JNIEnv* env, jobject thiz);
+JNIEXPORT void JNICALL GRUBBLESTOMPS_ENGINE_NATIVE(nativePause)(JNIEnv* env, jobject thiz);
+JNIEXPORT void JNICALL GRUBBLESTOMPS_ENGINE_NATIVE(nativeResume)(JNIEnv* env, jobject thiz);
+}

@@ -1,0 +1,113 @@
+#include "engine/platform/HostServices.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/JavaBridge.h"
+#include "engine/store/JsonFileStore.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace engine::host {
+
+std::string programDirectory() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    return exe.parent_path().string();
+}
+
+std::vector<std::string> defaultResourceDirs() {
+    std::vector<std::string> candidates;
+#ifdef GRUBBLESTOMPS_RESOURCE_DIR
+    candidates.emplace_back(GRUBBLESTOMPS_RESOURCE_DIR);
+#endif
+    std::string programDir = programDirectory();
+    if (!programDir.empty()) candidates.push_back(programDir + "/resources");
+
+    std::vector<std::string> dirs;
+    std::error_code ec;
+    for (auto& dir : candidates)
+        if (fs::is_directory(dir, ec)) dirs.push_back(std::move(dir));
+    return dirs;
+}
+
+bool installFileStore(const std::string& dir) {
+    FileUtils& files = FileUtils::shared();
+    if (!files.setWritablePath(dir)) return false;
+    setSettingsStore(std::make_shared<JsonFileStore>(files.writablePath() + kSettingsFileName));
+    return true;
+}
+
+namespace {
+
+std::string_view trimmed(std::string_view text) {
+    const char* blanks = " \t\r\n";
+    std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) return {};
+    std::size_t last = text.find_last_not_of(blanks);
+    return text.substr(first, last - first + 1);
+}
+
+} // namespace
+
+std::optional<int64_t> parseInteger(std::string_view text) {
+    std::string digits(trimmed(text));
+    if (digits.empty()) return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    long long value = std::strtoll(digits.c_str(), &end, 10);
+    if (errno == ERANGE || end != digits.c_str() + digits.size()) return std::nullopt;
+    return static_cast<int64_t>(value);
+}
+
+std::optional<double> parseNumber(std::string_view text) {
+    std::string digits(trimmed(text));
+    if (digits.empty()) return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    double value = std::strtod(digits.c_str(), &end);
+    if (end != digits.c_str() + digits.size()) return std::nullopt;
+    // Overflow is refused; underflow to a tiny or zero value is a number still.
+    if (errno == ERANGE && std::isinf(value)) return std::nullopt;
+    return value;
+}
+
+std::optional<bool> parseBool(std::string_view text) {
+    std::string_view word = trimmed(text);
+    if (word == "true" || word == "1") return true;
+    if (word == "false" || word == "0") return false;
+    return std::nullopt;
+}
+
+std::string eventTimePrefix(double seconds) {
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "[%8.3f] ", seconds);
+    return buffer;
+}
+
+void TimedEventPrinter::event(std::string_view line) {
+    std::string out = eventTimePrefix(m_clock ? m_clock() : 0.0);
+    out.append(line);
+    out.push_back('\n');
+    std::fwrite(out.data(), 1, out.size(), m_stream);
+}
+
+ServicesReset::~ServicesReset() {
+    // Engines and stores first: their destructors may still log.
+    setAudioEngine(nullptr);
+    setJavaBridge(nullptr);
+    setSettingsStore(nullptr);
+    setRandomSource(nullptr);
+    setLogSink(nullptr);
+    setEventSink(nullptr);
+}
+
+} // namespace engine::host

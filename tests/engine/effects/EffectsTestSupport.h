@@ -1,0 +1,128 @@
+#pragma once
+
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/View.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+#include <vector>
+
+namespace effectstest {
+
+// Collects engine log lines while installed.
+class CollectingLogSink final : public engine::LogSink {
+public:
+    CollectingLogSink() { engine::setLogSink(this); }
+    ~CollectingLogSink() override { engine::setLogSink(nullptr); }
+    void engineLog(std::string_view text) override { lines.emplace_back(text); }
+    void platformLog(engine::LogPriority, std::string_view, std::string_view) override {}
+    void messageBox(std::string_view, std::string_view) override {}
+    std::size_t countContaining(std::string_view part) const {
+        return static_cast<std::size_t>(std::count_if(
+            lines.begin(), lines.end(), [&](const std::string& line) { return line.find(part) != std::string::npos; }));
+    }
+    std::vector<std::string> lines;
+};
+
+// Keeps every quad and triangle list drawn (in design space).
+class RecordingRenderer final : public engine::Renderer {
+public:
+    engine::Size viewSize() const override { return {768, 1024}; }
+    void beginFrame(engine::Color4B) override {
+        quads.clear();
+        triangles.clear();
+    }
+    void drawQuad(const engine::DrawQuad& quad) override { quads.push_back(quad); }
+    void drawTriangles(const engine::Texture2D*, const engine::DrawVertex* vertices, std::size_t count,
+                       engine::BlendMode) override {
+        triangles.insert(triangles.end(), vertices, vertices + count);
+    }
+    void endFrame() override {}
+    bool savePng(const std::string&) override { return false; }
+    void resetState() override {}
+    std::size_t drawCallCount() const override { return quads.size(); }
+
+    // Centre of a quad in design space.
+    static engine::Point centreOf(const engine::DrawQuad& quad) {
+        return quad.transform.apply({quad.size.width * 0.5f, quad.size.height * 0.5f});
+    }
+
+    std::vector<engine::DrawQuad> quads;
+    std::vector<engine::DrawVertex> triangles;
+};
+
+// A fresh directory as the only resource search path; undone on destruction.
+class TempResourceDir {
+public:
+    TempResourceDir() {
+        static int counter = 0;
+        m_path = std::filesystem::temp_directory_path() /
+                 ("grubble-effects-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
+        std::filesystem::create_directories(m_path);
+        m_savedPaths = engine::FileUtils::shared().searchPaths();
+        engine::FileUtils::shared().setSearchPaths({m_path.string()});
+    }
+    ~TempResourceDir() {
+        engine::FileUtils::shared().setSearchPaths(m_savedPaths);
+        std::error_code ec;
+        std::filesystem::remove_all(m_path, ec);
+    }
+    std::string path(const std::string& name = {}) const { return (m_path / name).string(); }
+    void write(const std::string& name, const std::string& contents) const {
+        std::ofstream(m_path / name, std::ios::binary) << contents;
+    }
+
+private:
+    std::filesystem::path m_path;
+    std::vector<std::string> m_savedPaths;
+};
+
+// Drains the autorelease pool after a test that runs no frames.
+class PoolTest : public ::testing::Test {
+protected:
+    void TearDown() override { engine::AutoreleasePool::current().drain(); }
+};
+
+// A running 768 × 1024 scene, frames of 1/60 s, random draws scripted to the
+// middle of their range (every variance term is zero).
+class SceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Director& director = engine::Director::shared();
+        director.reset();
+        engine::View& view = engine::View::shared();
+        view.setFrameSize({768, 1024});
+        view.setDesignResolutionSize({768, 1024}, engine::ResolutionPolicy::ExactFit);
+        director.setOpenGLView(&view);
+        m_random = std::make_shared<engine::ScriptedRandomSource>();
+        m_random->setFallback(0x80000000u);
+        engine::setRandomSource(m_random);
+        director.runWithScene(engine::Scene::create());
+        frames(1);
+        scene = director.runningScene();
+    }
+    void TearDown() override {
+        engine::Director::shared().reset();
+        engine::setRandomSource(nullptr);
+    }
+    static void frames(int count) {
+        for (int i = 0; i < count; ++i)
+            engine::Director::shared().mainLoop(1.0 / 60.0);
+    }
+
+    engine::Scene* scene = nullptr;
+    std::shared_ptr<engine::ScriptedRandomSource> m_random;
+};
+
+} // namespace effectstest

@@ -1,0 +1,274 @@
+#include "engine/effects/ParticleSystem.h"
+#include "engine/effects/PropertyList.h"
+
+#include "EffectsTestSupport.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+#include <map>
+
+using effectstest::CollectingLogSink;
+using effectstest::RecordingRenderer;
+using effectstest::TempResourceDir;
+using engine::Node;
+using engine::ParticleSystem;
+using engine::PropertyList;
+using engine::RefPtr;
+
+namespace {
+
+// A plist of the given numbers (as <real>) and strings.
+std::string plistText(const std::map<std::string, double>& numbers,
+                      const std::map<std::string, std::string>& strings = {}) {
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
+    for (const auto& [key, value] : numbers)
+        text += "  <key>" + key + "</key><real>" + std::to_string(value) + "</real>\n";
+    for (const auto& [key, value] : strings)
+        text += "  <key>" + key + "</key><string>" + value + "</string>\n";
+    return text + "</dict>\n</plist>\n";
+}
+
+// Emits `maxParticles / particleLifespan` per second, straight up at 100 pt/s.
+std::map<std::string, double> simpleEmitter() {
+    return {{"emitterType", 0},     {"maxParticles", 10},   {"duration", -1},          {"particleLifespan", 10},
+            {"angle", 90},          {"speed", 100},         {"startParticleSize", 20}, {"finishParticleSize", -1},
+            {"startColorAlpha", 1}, {"finishColorAlpha", 1}};
+}
+
+class ParticleFileTest : public effectstest::SceneTest {
+protected:
+    RefPtr<ParticleSystem> load(const std::string& name, const std::string& contents) {
+        resources.write(name, contents);
+        return RefPtr<ParticleSystem>(ParticleSystem::create(name));
+    }
+    std::vector<engine::DrawQuad> drawn(ParticleSystem* system) {
+        RecordingRenderer renderer;
+        system->visit(renderer, engine::AffineTransform::identity());
+        return renderer.quads;
+    }
+
+    TempResourceDir resources;
+};
+
+TEST(PropertyList, ReadsEachValueType) {
+    CollectingLogSink logs;
+    const std::string xml = R"(<?xml version="1.0"?><plist version="1.0"><dict>
+        <key>real</key><real>-2.5</real>
+        <key>integer</key><integer>42</integer>
+        <key>yes</key><true/>
+        <key>no</key><false/>
+        <key>name</key><string>spark.png</string>
+        <key>broken</key><real>lots</real>
+        <key>nested</key><dict><key>inner</key><real>1</real></dict>
+        <key>after</key><integer>7</integer>
+    </dict></plist>)";
+    auto list = PropertyList::parse(xml, "types.plist");
+    ASSERT_TRUE(list.has_value());
+    EXPECT_DOUBLE_EQ(list->number("real"), -2.5);
+    EXPECT_DOUBLE_EQ(list->number("integer"), 42);
+    EXPECT_DOUBLE_EQ(list->number("yes"), 1);
+    EXPECT_DOUBLE_EQ(list->number("no", 5), 0);
+    EXPECT_EQ(list->string("name"), "spark.png");
+    EXPECT_FALSE(list->has("broken"));
+    EXPECT_FALSE(list->has("inner"));
+    EXPECT_DOUBLE_EQ(list->number("after"), 7);
+    EXPECT_DOUBLE_EQ(list->number("missing", 3), 3);
+    EXPECT_EQ(logs.countContaining("\"broken\""), 1u);
+}
+
+TEST_F(ParticleFileTest, GravityEmitterKeysAreRead) {
+    CollectingLogSink logs;
+    auto system = load("fire.plist", plistText({{"emitterType", 0},
+                                                {"maxParticles", 50},
+                                                {"duration", -1},
+                                                {"particleLifespan", 2},
+                                                {"particleLifespanVariance", 0.5},
+                                                {"startParticleSize", 20},
+                                                {"startParticleSizeVariance", 2},
+                                                {"finishParticleSize", 5},
+                                                {"finishParticleSizeVariance", 1},
+                                                {"blendFuncSource", 770},
+                                                {"blendFuncDestination", 1}},
+                                               {{"textureFileName", "spark.png"}}));
+    ASSERT_TRUE(system);
+    EXPECT_EQ(system->emitterMode(), ParticleSystem::EmitterMode::Gravity);
+    EXPECT_EQ(system->maxParticles(), 50);
+    EXPECT_LT(system->durationSeconds(), 0);
+    EXPECT_FLOAT_EQ(system->emissionRate(), 25);
+    EXPECT_FLOAT_EQ(system->startSize(), 20);
+    EXPECT_FLOAT_EQ(system->startSizeVar(), 2);
+    EXPECT_FLOAT_EQ(system->endSize(), 5);
+    EXPECT_FLOAT_EQ(system->endSizeVar(), 1);
+    EXPECT_TRUE(system->isBlendAdditive());
+    ASSERT_NE(system->texture(), nullptr);
+    EXPECT_EQ(system->texture()->fileName(), "spark.png");
+    EXPECT_EQ(system->typeName(), "ParticleSystem");
+    EXPECT_EQ(system->describeContent(), "fire.plist");
+    EXPECT_EQ(logs.countContaining("spark.png"), 1u); // the missing image, once
+}
+
+TEST_F(ParticleFileTest, ParticlesMoveByTheirEmitterMode) {
+    // Gravity mode: straight up at the speed (angle 90, no gravity).
+    auto gravity = load("up.plist", plistText(simpleEmitter()));
+    ASSERT_TRUE(gravity);
+    gravity->setPosition(100, 200);
+    gravity->update(1.25f); // one particle due after 1 s (10 per 10 s), then moved 1.25 s
+    ASSERT_EQ(gravity->particleCount(), 1u);
+    auto quads = drawn(gravity.get());
+    ASSERT_EQ(quads.size(), 1u);
+    engine::Point centre = RecordingRenderer::centreOf(quads[0]);
+    EXPECT_NEAR(centre.x, 100, 1e-3);
+    EXPECT_NEAR(centre.y, 200 + 125, 1e-3);
+    EXPECT_FLOAT_EQ(quads[0].size.width, 20); // the end size is "same as start"
+
+    // Radius mode: starts at maxRadius, turns counter-clockwise at
+    // rotatePerSecond and closes in on minRadius over its life.
+    auto radius = load("swirl.plist", plistText({{"emitterType", 1},
+                                                 {"maxParticles", 10},
+                                                 {"particleLifespan", 10},
+                                                 {"angle", 0},
+                                                 {"maxRadius", 100},
+                                                 {"minRadius", 20},
+                                                 {"rotatePerSecond", 72},
+                                                 {"startParticleSize", 8},
+                                                 {"startColorAlpha", 1},
+                                                 {"finishColorAlpha", 1}}));
+    ASSERT_TRUE(radius);
+    EXPECT_EQ(radius->emitterMode(), ParticleSystem::EmitterMode::Radius);
+    radius->update(1.25f);
+    quads = drawn(radius.get());
+    ASSERT_EQ(quads.size(), 1u);
+    centre = RecordingRenderer::centreOf(quads[0]);
+    const float expectedRadius = 100 - 8 * 1.25f; // (20 - 100) / 10 s
+    const float expectedAngle = 72 * 1.25f;       // degrees
+    EXPECT_NEAR(std::hypot(centre.x, centre.y), expectedRadius, 1e-3);
+    EXPECT_NEAR(std::atan2(centre.y, centre.x) * 180 / M_PI, expectedAngle, 1e-3);
+}
+
+TEST_F(ParticleFileTest, MissingOrBadFileGivesNullWithALogLine) {
+    struct Case {
+        const char* name;
+        const char* contents; // null: no file
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"absent.plist", nullptr, "not found"},
+        {"garbage.plist", "this is <not xml", "not readable XML"},
+        {"nodict.plist", "<plist version=\"1.0\"><array/></plist>", "no <plist><dict>"},
+        {"empty.plist", "<plist version=\"1.0\"><dict></dict></plist>", "no maxParticles"},
+    };
+    for (const Case& c : cases) {
+        CollectingLogSink logs;
+        if (c.contents) resources.write(c.name, c.contents);
+        EXPECT_EQ(ParticleSystem::create(c.name), nullptr) << c.name;
+        EXPECT_GE(logs.countContaining(c.logged), 1u) << c.name;
+        EXPECT_GE(logs.countContaining(c.name), 1u) << c.name;
+    }
+}
+
+TEST_F(ParticleFileTest, EmitsOnlyWhileInTheRunningScene) {
+    auto system = load("forever.plist", plistText(simpleEmitter()));
+    ASSERT_TRUE(system);
+    RefPtr<Node> holder(Node::create());
+    holder->addChild(system.get());
+    frames(120);
+    EXPECT_EQ(system->particleCount(), 0u);
+
+    scene->addChild(holder.get());
+    frames(150); // 2.5 s at one particle a second
+    EXPECT_EQ(system->particleCount(), 2u);
+
+    holder->removeFromParent();
+    frames(180);
+    EXPECT_EQ(system->particleCount(), 2u);
+}
+
+TEST_F(ParticleFileTest, FiniteSystemCanRemoveItselfWhenDone) {
+    auto numbers = simpleEmitter();
+    numbers["duration"] = 0.5;
+    numbers["particleLifespan"] = 0.25;
+    numbers["maxParticles"] = 5;
+    const std::string text = plistText(numbers);
+    auto removing = load("burst.plist", text);
+    auto staying = load("burst2.plist", text);
+    ASSERT_TRUE(removing && staying);
+    removing->setAutoRemoveOnFinish(true);
+    scene->addChild(removing.get());
+    scene->addChild(staying.get());
+
+    frames(20);
+    EXPECT_TRUE(removing->isActive());
+    EXPECT_GT(removing->particleCount(), 0u);
+    EXPECT_EQ(removing->parent(), scene);
+
+    frames(40); // 1 s: done emitting at 0.5 s, the last particle gone by 0.75 s
+    EXPECT_FALSE(removing->isActive());
+    EXPECT_EQ(removing->particleCount(), 0u);
+    EXPECT_EQ(removing->parent(), nullptr);
+    EXPECT_EQ(staying->parent(), scene);
+    EXPECT_FALSE(staying->isActive());
+    EXPECT_EQ(scene->childCount(), 1u);
+}
+
+TEST_F(ParticleFileTest, EmbeddedImagesAreDecoded) {
+    // 4 × 4 PNGs: solid red as is, solid blue gzip-compressed (as the editors write them).
+    const char* redPng =
+        "iVBORw0KGgoAAAANSUhEUgAAAAQAAAAECAYAAACp8Z5+AAAAEklEQVR4nGP4z8DwHxkzkC4AADxAH+HggXe0AAAAAElFTkSuQmCC";
+    const char* bluePngGzip = "H4sIAAAAAAACA+sM8HPn5ZLiYmBg4PX0cAkC0iwgzMEGJFd+nFcHpAQ9XRxDKuYkJyT8+C8vOlmHgUEmQf7h"
+                              "tglvngMlGTxd/VzWOSU0AQAucMesSgAAAA==";
+    struct Case {
+        const char* data;
+        engine::Color4B expected;
+        bool placeholder; // undecodable: the named file (missing here) stands in
+    };
+    const Case cases[] = {
+        {redPng, {255, 0, 0, 255}, false},
+        {bluePngGzip, {0, 0, 255, 255}, false},
+        {"not*base64", {}, true},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        CollectingLogSink logs;
+        const std::string name = "embedded" + std::to_string(index++) + ".plist";
+        auto system =
+            load(name, plistText(simpleEmitter(), {{"textureFileName", "dot.png"}, {"textureImageData", c.data}}));
+        ASSERT_TRUE(system) << name;
+        ASSERT_NE(system->texture(), nullptr) << name;
+        EXPECT_EQ(system->texture()->isPlaceholder(), c.placeholder) << name;
+        if (c.placeholder) {
+            EXPECT_EQ(logs.countContaining("not base64"), 1u);
+            continue;
+        }
+        SDL_Surface* pixels = system->texture()->surface();
+        ASSERT_EQ(pixels->w, 4);
+        const auto* p = static_cast<const uint8_t*>(pixels->pixels); // RGBA32: bytes in r, g, b, a order
+        EXPECT_EQ((engine::Color4B{p[0], p[1], p[2], p[3]}), c.expected) << name;
+    }
+}
+
+TEST_F(ParticleFileTest, SizesAndTextureCanBeChanged) {
+    auto system = load("plain.plist", plistText(simpleEmitter()));
+    ASSERT_TRUE(system);
+    SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, 6, 6, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(image, nullptr, SDL_MapRGBA(image->format, 0, 255, 0, 255));
+    ASSERT_EQ(IMG_SavePNG(image, resources.path("leaf.png").c_str()), 0);
+    SDL_FreeSurface(image);
+
+    system->setTextureFile("leaf.png");
+    system->setStartSize(30);
+    system->setStartSizeVar(0);
+    system->setEndSize(10);
+    system->setEndSizeVar(0);
+    EXPECT_FLOAT_EQ(system->endSize(), 10);
+    system->update(1.5f); // one particle, born and moved on by 1.5 s
+    auto quads = drawn(system.get());
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_NEAR(quads[0].size.width, 30 - 2 * 1.5f, 1e-3); // shrinks 2 pt/s: to 10 over its 10 s
+    ASSERT_NE(quads[0].texture, nullptr);
+    EXPECT_EQ(quads[0].texture->fileName(), "leaf.png");
+    EXPECT_FALSE(quads[0].texture->isPlaceholder());
+}
+
+} // namespace

@@ -1,0 +1,355 @@
+#include "engine/input/TouchDispatcher.h"
+#include "engine/scene/Layer.h"
+
+#include "engine/input/TouchTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+// Event lines of every handler, in order: "name:phaseID" for single-touch
+// handlers, "name:phase[ID,ID]" for all-at-once ones.
+struct EventLog {
+    std::string text;
+    void add(const std::string& line) { text += (text.empty() ? "" : " ") + line; }
+    std::string take() { return std::exchange(text, {}); }
+};
+
+class Probe : public TargetedTouchDelegate {
+public:
+    Probe(std::string name, EventLog& log, bool claims = false) : m_name(std::move(name)), m_log(log), claims(claims) {}
+    bool touchBegan(Touch* touch) override {
+        m_log.add(m_name + ":began" + std::to_string(touch->id()));
+        if (onBegan) std::exchange(onBegan, nullptr)(); // one-shot hook
+        return claimsFor ? claimsFor(touch->id()) : claims;
+    }
+    void touchMoved(Touch* touch) override { m_log.add(m_name + ":moved" + std::to_string(touch->id())); }
+    void touchEnded(Touch* touch) override { m_log.add(m_name + ":ended" + std::to_string(touch->id())); }
+    void touchCancelled(Touch* touch) override { m_log.add(m_name + ":cancelled" + std::to_string(touch->id())); }
+
+    std::string m_name;
+    EventLog& m_log;
+    bool claims;
+    std::function<bool(int)> claimsFor;
+    std::function<void()> onBegan;
+};
+
+class SetProbe : public StandardTouchDelegate {
+public:
+    SetProbe(std::string name, EventLog& log) : m_name(std::move(name)), m_log(log) {}
+    void touchesBegan(const TouchSet& t) override { record("began", t); }
+    void touchesMoved(const TouchSet& t) override { record("moved", t); }
+    void touchesEnded(const TouchSet& t) override { record("ended", t); }
+    void touchesCancelled(const TouchSet& t) override { record("cancelled", t); }
+
+private:
+    void record(const char* phase, const TouchSet& touches) {
+        std::string ids;
+        for (Touch* touch : touches)
+            ids += (ids.empty() ? "" : ",") + std::to_string(touch->id());
+        m_log.add(m_name + ":" + phase + "[" + ids + "]");
+    }
+    std::string m_name;
+    EventLog& m_log;
+};
+
+// One finger through a whole touch.
+void press(TouchDispatcher& dispatcher, int id) {
+    RefPtr<Touch> touch = makeRef<Touch>(id, Point(10, 10));
+    dispatcher.dispatch(TouchPhase::Began, {touch.get()});
+    touch->moveTo({20, 20});
+    dispatcher.dispatch(TouchPhase::Moved, {touch.get()});
+    dispatcher.dispatch(TouchPhase::Ended, {touch.get()});
+}
+
+void begin(TouchDispatcher& dispatcher, const RefPtr<Touch>& touch) {
+    dispatcher.dispatch(TouchPhase::Began, {touch.get()});
+}
+
+} // namespace
+
+// --- Offer order ----------------------------------------------------------------
+
+struct OrderCase {
+    const char* name;
+    std::vector<std::pair<std::string, int>> registrations; // name, priority; in registration order
+    std::string expectedOffers;
+};
+
+TEST(TouchDispatcherTest, OffersInAscendingPriorityNewestFirstAmongEquals) {
+    const OrderCase cases[] = {
+        {"ascending priority", {{"a", 0}, {"b", -5}, {"c", 10}}, "b:began1 a:began1 c:began1"},
+        {"equal priority, newest first", {{"a", 0}, {"b", 0}, {"c", 0}}, "c:began1 b:began1 a:began1"},
+        {"menus, strip and layer",
+         {{"layer", 0}, {"menu1", -128}, {"strip", -150}, {"menu2", -128}},
+         "strip:began1 menu2:began1 menu1:began1 layer:began1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EventLog log;
+        TouchDispatcher dispatcher;
+        std::vector<std::unique_ptr<Probe>> probes;
+        for (const auto& [name, priority] : c.registrations) {
+            probes.push_back(std::make_unique<Probe>(name, log));
+            dispatcher.addTargetedDelegate(probes.back().get(), nullptr, priority, false);
+        }
+        begin(dispatcher, makeRef<Touch>(1, Point()));
+        EXPECT_EQ(log.take(), c.expectedOffers);
+    }
+}
+
+// --- Claims and swallowing ---------------------------------------------------------
+
+struct SwallowCase {
+    const char* name;
+    bool firstClaims, firstSwallows, secondClaims, secondSwallows;
+    std::string expected;
+};
+
+TEST(TouchDispatcherTest, ClaimantGetsLaterEventsAndSwallowedTouchesGoNoFurther) {
+    const SwallowCase cases[] = {
+        {"nobody claims", false, false, false, false,
+         "first:began1 second:began1 all:began[1] all:moved[1] all:ended[1]"},
+        {"first claims and swallows", true, true, false, false, "first:began1 first:moved1 first:ended1"},
+        {"first claims without swallowing", true, false, false, false,
+         "first:began1 second:began1 all:began[1] first:moved1 all:moved[1] first:ended1 all:ended[1]"},
+        {"both claim, second swallows", true, false, true, true,
+         "first:began1 second:began1 first:moved1 second:moved1 first:ended1 second:ended1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EventLog log;
+        TouchDispatcher dispatcher;
+        Probe first("first", log, c.firstClaims), second("second", log, c.secondClaims);
+        SetProbe all("all", log);
+        dispatcher.addStandardDelegate(&all, nullptr, 0);
+        dispatcher.addTargetedDelegate(&second, nullptr, 0, c.secondSwallows);
+        dispatcher.addTargetedDelegate(&first, nullptr, -10, c.firstSwallows);
+        press(dispatcher, 1);
+        EXPECT_EQ(log.take(), c.expected);
+    }
+}
+
+TEST(TouchDispatcherTest, AllAtOnceHandlersGetOnlyUnswallowedTouchesAndNeverAnEmptySet) {
+    EventLog log;
+    TouchDispatcher dispatcher;
+    Probe menu("menu", log);
+    menu.claimsFor = [](int id) { return id == 1; };
+    SetProbe all("all", log);
+    dispatcher.addStandardDelegate(&all, nullptr, 0);
+    dispatcher.addTargetedDelegate(&menu, nullptr, -128, true);
+    RefPtr<Touch> one = makeRef<Touch>(1, Point()), two = makeRef<Touch>(2, Point());
+
+    dispatcher.dispatch(TouchPhase::Began, {one.get(), two.get()});
+    dispatcher.dispatch(TouchPhase::Moved, {one.get()});
+    dispatcher.dispatch(TouchPhase::Ended, {one.get(), two.get()});
+    EXPECT_EQ(log.take(), "menu:began1 menu:began2 all:began[2] menu:moved1 menu:ended1 all:ended[2]");
+}
+
+// --- Changes during a dispatch ---------------------------------------------------
+
+TEST(TouchDispatcherTest, HandlersAddedDuringADispatchStartWithTheNextOneAndRemovedOnesStopAtOnce) {
+    EventLog log;
+    TouchDispatcher dispatcher;
+    Probe first("first", log), second("second", log), late("late", log);
+    SetProbe all("all", log), lateAll("lateAll", log);
+    dispatcher.addStandardDelegate(&all, nullptr, 0);
+    dispatcher.addTargetedDelegate(&second, nullptr, 0, false);
+    dispatcher.addTargetedDelegate(&first, nullptr, -10, false);
+    first.onBegan = [&] {
+        dispatcher.addTargetedDelegate(&late, nullptr, -100, false);
+        dispatcher.addStandardDelegate(&lateAll, nullptr, 0);
+        dispatcher.removeDelegate(&second);
+    };
+
+    begin(dispatcher, makeRef<Touch>(1, Point()));
+    EXPECT_EQ(log.take(), "first:began1 all:began[1]");
+    begin(dispatcher, makeRef<Touch>(2, Point()));
+    EXPECT_EQ(log.take(), "late:began2 first:began2 lateAll:began[2] all:began[2]");
+}
+
+struct ReRegisterCase {
+    const char* name;
+    std::string operations; // on `second` inside one dispatch: '-' remove, '+' add
+    bool registeredAfter;
+};
+
+TEST(TouchDispatcherTest, RemovedAndAddedAgainInOneDispatchIsRegisteredOnce) {
+    const ReRegisterCase cases[] = {
+        {"removed then added", "-+", true},
+        {"added again while registered", "+", true},
+        {"removed, added, removed, added", "-+-+", true},
+        {"added then removed", "+-", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EventLog log;
+        TouchDispatcher dispatcher;
+        Probe first("first", log), second("second", log);
+        dispatcher.addTargetedDelegate(&second, nullptr, 0, false);
+        dispatcher.addTargetedDelegate(&first, nullptr, -10, false);
+        first.onBegan = [&] {
+            for (char op : c.operations) {
+                if (op == '-')
+                    dispatcher.removeDelegate(&second);
+                else
+                    dispatcher.addTargetedDelegate(&second, nullptr, 0, false);
+            }
+        };
+        begin(dispatcher, makeRef<Touch>(1, Point()));
+        log.take();
+        EXPECT_EQ(dispatcher.hasDelegate(&second), c.registeredAfter);
+        begin(dispatcher, makeRef<Touch>(2, Point()));
+        EXPECT_EQ(log.take(), c.registeredAfter ? "first:began2 second:began2" : "first:began2");
+    }
+}
+
+TEST(TouchDispatcherTest, ClaimantRegisteredAgainWhileTheTouchIsDownGetsItsLaterEvents) {
+    EventLog log;
+    TouchDispatcher dispatcher;
+    Probe menu("menu", log, true);
+    SetProbe all("all", log);
+    dispatcher.addStandardDelegate(&all, nullptr, 0);
+    dispatcher.addTargetedDelegate(&menu, nullptr, -128, true);
+    RefPtr<Touch> touch = makeRef<Touch>(1, Point());
+    begin(dispatcher, touch);
+    EXPECT_EQ(log.take(), "menu:began1");
+
+    dispatcher.removeDelegate(&menu);
+    dispatcher.dispatch(TouchPhase::Moved, {touch.get()});
+    EXPECT_EQ(log.take(), "all:moved[1]");
+
+    dispatcher.addTargetedDelegate(&menu, nullptr, -128, true);
+    dispatcher.dispatch(TouchPhase::Moved, {touch.get()});
+    dispatcher.dispatch(TouchPhase::Ended, {touch.get()});
+    EXPECT_EQ(log.take(), "menu:moved1 menu:ended1");
+
+    // The claim ended with the touch: a new touch with the same id is offered afresh.
+    menu.claims = false;
+    press(dispatcher, 1);
+    EXPECT_EQ(log.take(), "menu:began1 all:began[1] all:moved[1] all:ended[1]");
+}
+
+// --- Layers -----------------------------------------------------------------------
+
+namespace {
+
+class RecordingLayer : public Layer {
+public:
+    EventLog* log = nullptr;
+    bool targeted = false;
+
+    void registerWithTouchDispatcher() override {
+        if (!targeted) return Layer::registerWithTouchDispatcher();
+        Director::shared().touchDispatcher().addTargetedDelegate(this, this, 0, true);
+    }
+    void touchesBegan(const TouchSet&) override { log->add("began"); }
+    void touchesMoved(const TouchSet&) override { log->add("moved"); }
+    void touchesEnded(const TouchSet&) override { log->add("ended"); }
+    bool touchBegan(Touch*) override {
+        log->add("began");
+        return true;
+    }
+    void touchMoved(Touch*) override { log->add("moved"); }
+    void touchEnded(Touch*) override { log->add("ended"); }
+    void keyBackClicked() override { log->add("back"); }
+};
+
+RecordingLayer* recordingLayer(EventLog& log, bool targeted = false) {
+    auto* layer = createObject<RecordingLayer>();
+    layer->log = &log;
+    layer->targeted = targeted;
+    return layer;
+}
+
+} // namespace
+
+class LayerInputTest : public enginetest::TouchSceneTest {};
+
+TEST_F(LayerInputTest, LayerTurnedOffMidTouchGetsNothingAndTurnedOnAgainGetsTheRest) {
+    for (bool targeted : {false, true}) {
+        SCOPED_TRACE(targeted ? "single-touch layer" : "all-at-once layer");
+        EventLog log;
+        RecordingLayer* layer = recordingLayer(log, targeted);
+        layer->setTouchEnabled(true);
+        scene()->addChild(layer);
+
+        down(1, {100, 100});
+        layer->setTouchEnabled(false);
+        move(1, {110, 100});
+        EXPECT_EQ(log.take(), "began");
+        layer->setTouchEnabled(true);
+        move(1, {120, 100});
+        up(1, {120, 100});
+        EXPECT_EQ(log.take(), "moved ended");
+        layer->removeFromParent();
+    }
+}
+
+struct BackKeyCase {
+    const char* name;
+    std::function<void(Scene* running, RecordingLayer*)> setUp;
+    bool expectBack;
+};
+
+TEST_F(LayerInputTest, BackKeyGoesOnlyToLayersOfTheRunningSceneThatHaveItOn) {
+    const BackKeyCase cases[] = {
+        {"on, in the running scene",
+         [](Scene* running, RecordingLayer* l) {
+             l->setKeypadEnabled(true);
+             running->addChild(l);
+         },
+         true},
+        {"turned on while running",
+         [](Scene* running, RecordingLayer* l) {
+             running->addChild(l);
+             l->setKeypadEnabled(true);
+         },
+         true},
+        {"off", [](Scene* running, RecordingLayer* l) { running->addChild(l); }, false},
+        {"turned off while running",
+         [](Scene* running, RecordingLayer* l) {
+             l->setKeypadEnabled(true);
+             running->addChild(l);
+             l->setKeypadEnabled(false);
+         },
+         false},
+        {"on, in a scene that is not running",
+         [](Scene*, RecordingLayer* l) {
+             l->setKeypadEnabled(true);
+             Scene::create()->addChild(l);
+         },
+         false},
+        {"on, removed from the running scene",
+         [](Scene* running, RecordingLayer* l) {
+             l->setKeypadEnabled(true);
+             running->addChild(l);
+             l->removeFromParent();
+         },
+         false},
+        {"on, in a scene that was replaced",
+         [](Scene* running, RecordingLayer* l) {
+             l->setKeypadEnabled(true);
+             running->addChild(l);
+             Director::shared().replaceScene(Scene::create());
+             frames(1);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        EventLog log;
+        RefPtr<RecordingLayer> layer(recordingLayer(log));
+        c.setUp(scene(), layer.get());
+        Director::shared().keypadDispatcher().dispatchBackKey();
+        EXPECT_EQ(log.take(), c.expectBack ? "back" : "");
+        TearDown();
+    }
+}

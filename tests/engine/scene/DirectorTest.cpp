@@ -1,0 +1,188 @@
+// Scene switching: deferred to the next frame, the last request wins, and
+// nothing of the old scene fires afterwards.
+#include "engine/EngineFixture.h"
+
+#include "engine/actions/Actions.h"
+#include "engine/base/EventSink.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace engine;
+
+using Log = std::vector<std::string>;
+
+// A game layer that notes what reaches it as "NAME what".
+class ProbeLayer : public Layer {
+public:
+    std::string typeName() const override { return name; }
+    void onEnter() override {
+        ++enterCount;
+        Layer::onEnter();
+    }
+    void touchesBegan(const TouchSet&) override { note("touch began"); }
+    void touchesEnded(const TouchSet&) override { note("touch ended"); }
+    void touchesCancelled(const TouchSet&) override { note("touch cancelled"); }
+    void keyBackClicked() override { note("back"); }
+    void tick(float) { note("timer"); }
+    void note(const std::string& what) { log->push_back(name + " " + what); }
+
+    std::string name;
+    Log* log = nullptr;
+    int enterCount = 0;
+};
+
+class DirectorTest : public enginetest::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        setEventSink(&events);
+    }
+    void TearDown() override {
+        EngineFixture::TearDown();
+        setEventSink(nullptr);
+    }
+    ProbeLayer* makeLayer(const std::string& name) {
+        auto* layer = createObject<ProbeLayer>();
+        layer->name = name;
+        layer->log = &log;
+        return layer;
+    }
+    Scene* sceneWith(Layer* layer) {
+        Scene* scene = Scene::create();
+        scene->addChild(layer);
+        return scene;
+    }
+    void tap() {
+        Director::shared().touchInput().begin(1, {100, 100});
+        Director::shared().touchInput().end(1, {100, 100});
+    }
+
+    CollectingEventSink events;
+    Log log;
+};
+
+TEST_F(DirectorTest, ReplaceFromACallbackWaitsForTheNextFrameAndTheLastWins) {
+    ProbeLayer* old = startScene(makeLayer("OldLayer"));
+    RefPtr<Scene> oldScene(runningScene());
+    ProbeLayer* first = makeLayer("FirstLayer");
+    ProbeLayer* second = makeLayer("SecondLayer");
+    RefPtr<Scene> firstScene(sceneWith(first));
+    RefPtr<Scene> secondScene(sceneWith(second));
+
+    old->scheduleOnce(&ProbeLayer::tick, 0.5f);
+    // Made after: due in the same frame, it still runs after the replace call.
+    old->scheduleNamed(
+        "late", [&](float) { old->note("late timer"); }, 0.5f, false);
+    old->runAction(Sequence::create({DelayTime::create(0.5f), CallFunc::create([&] {
+                                         Director::shared().replaceScene(firstScene.get());
+                                         Director::shared().replaceScene(secondScene.get());
+                                         log.push_back(runningScene() == oldScene.get() ? "still old" : "switched");
+                                     })}));
+    advance(0.5);
+    EXPECT_EQ(log, (Log{"still old", "OldLayer timer", "OldLayer late timer"}));
+    EXPECT_EQ(runningScene(), oldScene.get());
+    EXPECT_EQ(Director::shared().pendingScene(), secondScene.get());
+
+    step();
+    EXPECT_EQ(runningScene(), secondScene.get());
+    EXPECT_EQ(second->enterCount, 1);
+    EXPECT_EQ(first->enterCount, 0);
+    EXPECT_FALSE(old->isRunning());
+    EXPECT_EQ(events.linesStartingWith("scene "), (Log{"scene OldLayer", "scene SecondLayer"}));
+}
+
+TEST_F(DirectorTest, NothingOfTheOldSceneFiresAfterTheSwitch) {
+    ProbeLayer* old = startScene(makeLayer("OldLayer"));
+    RefPtr<Scene> oldScene(runningScene()); // kept alive: cleanup, not deletion, must silence it
+    old->setTouchEnabled(true);
+    old->setKeypadEnabled(true);
+    Node* child = Node::create();
+    old->addChild(child);
+    child->runAction(RepeatForever::create(
+        Sequence::create({DelayTime::create(0.1f), CallFunc::create([&] { old->note("action"); })})));
+    old->schedule(&ProbeLayer::tick, 0.1f);
+    advance(0.1);
+    tap();
+    Director::shared().keypadDispatcher().dispatchBackKey();
+    EXPECT_EQ(log, (Log{"OldLayer action", "OldLayer timer", "OldLayer touch began", "OldLayer touch ended",
+                        "OldLayer back"}));
+
+    ProbeLayer* next = makeLayer("NextLayer");
+    next->setTouchEnabled(true);
+    next->setKeypadEnabled(true);
+    Director::shared().touchInput().begin(2, {50, 50}); // down on the old scene, up on the new one
+    Director::shared().replaceScene(sceneWith(next));
+    log.clear();
+    step();
+    EXPECT_TRUE(log.empty()) << "a touch down at the switch reaches neither scene";
+    Director::shared().touchInput().end(2, {50, 50});
+    advance(1);
+    tap();
+    Director::shared().keypadDispatcher().dispatchBackKey();
+    EXPECT_EQ(log, (Log{"NextLayer touch began", "NextLayer touch ended", "NextLayer back"}));
+    EXPECT_EQ(child->numberOfRunningActions(), 0u);
+    EXPECT_FALSE(old->isScheduled(&ProbeLayer::tick));
+}
+
+TEST_F(DirectorTest, BuildTimeActionsAndTimersCountFromTheFirstFrameOnScreen) {
+    struct Case {
+        const char* name;
+        bool buildInsideACallback;
+    };
+    for (Case c : {Case{"built between frames, long before", false}, Case{"built inside a callback", true}}) {
+        SCOPED_TRACE(c.name);
+        enginetest::resetEngine();
+        ProbeLayer* old = startScene(makeLayer("OldLayer"));
+        RefPtr<Scene> built;
+        int64_t firstFrameOnScreen = 0;
+        auto build = [&] {
+            ProbeLayer* layer = makeLayer("NewLayer");
+            layer->runAction(Sequence::create(
+                {DelayTime::create(1),
+                 CallFunc::create([&] { log.push_back("action " + std::to_string(frame() - firstFrameOnScreen)); })}));
+            layer->scheduleNamed(
+                "once", [&](float) { log.push_back("timer " + std::to_string(frame() - firstFrameOnScreen)); }, 1.0f,
+                false);
+            built.reset(sceneWith(layer));
+        };
+        if (c.buildInsideACallback) {
+            old->scheduleNamed(
+                "build",
+                [&](float) {
+                    build();
+                    Director::shared().replaceScene(built.get());
+                    firstFrameOnScreen = frame() + 1;
+                },
+                2.0f, false);
+        } else {
+            build();
+            advance(2); // the old scene runs on; the new one's clocks stand still
+            Director::shared().replaceScene(built.get());
+            firstFrameOnScreen = frame() + 1;
+        }
+        log.clear();
+        advance(4);
+        ASSERT_EQ(runningScene(), built.get());
+        // The first frame on screen is frame 0 of its count: 60 frames of
+        // 1/60 s end on frame 59.
+        EXPECT_EQ(log, (Log{"action 59", "timer 59"}));
+        Director::shared().reset();
+        log.clear();
+    }
+}
+
+TEST_F(DirectorTest, SceneEventNamesTheGameLayer) {
+    Director::shared().runWithScene(Scene::create());
+    step();
+    Scene* scene = Scene::create();
+    scene->addChild(makeLayer("GP_Map")); // the first child added names the scene
+    scene->addChild(Node::create(), -5);  // even when one below it is drawn first
+    Director::shared().replaceScene(scene);
+    step();
+    EXPECT_EQ(events.linesStartingWith("scene "), (Log{"scene Scene", "scene GP_Map"}));
+}
+
+} // namespace

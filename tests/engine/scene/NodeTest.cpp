@@ -1,0 +1,159 @@
+// Node geometry (bounding boxes, space conversion) and drawing order.
+#include "engine/EngineFixture.h"
+
+#include "engine/render/Renderer.h"
+#include "engine/scene/Node.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace engine;
+
+class NodeTest : public enginetest::EngineFixture {};
+
+void expectRect(const Rect& actual, const Rect& expected, const std::string& name) {
+    EXPECT_NEAR(actual.minX(), expected.minX(), 1e-3) << name;
+    EXPECT_NEAR(actual.minY(), expected.minY(), 1e-3) << name;
+    EXPECT_NEAR(actual.size.width, expected.size.width, 1e-3) << name;
+    EXPECT_NEAR(actual.size.height, expected.size.height, 1e-3) << name;
+}
+
+TEST_F(NodeTest, BoundingBoxUnderAnchorScaleAndRotation) {
+    struct Case {
+        const char* name;
+        Point anchor;
+        float scaleX, scaleY, rotation;
+        Rect box;
+    };
+    // A 100 × 50 node at (200, 300).
+    const Case cases[] = {
+        {"centre anchor", {0.5f, 0.5f}, 1, 1, 0, {150, 275, 100, 50}},
+        {"bottom-left anchor", {0, 0}, 1, 1, 0, {200, 300, 100, 50}},
+        {"top-right anchor", {1, 1}, 1, 1, 0, {100, 250, 100, 50}},
+        {"scaled 2 about the centre", {0.5f, 0.5f}, 2, 2, 0, {100, 250, 200, 100}},
+        {"scaled per axis", {0.5f, 0.5f}, 2, 0.5f, 0, {100, 287.5f, 200, 25}},
+        {"scale 0: a point at the position", {0.5f, 0.5f}, 0, 0, 0, {200, 300, 0, 0}},
+        {"scale 0 with a corner anchor", {1, 0}, 0, 0, 0, {200, 300, 0, 0}},
+        {"mirrored", {0, 0}, -1, 1, 0, {100, 300, 100, 50}},
+        {"quarter turn about the centre", {0.5f, 0.5f}, 1, 1, 90, {175, 250, 50, 100}},
+        // Clockwise: the right edge swings down.
+        {"quarter turn about the bottom-left", {0, 0}, 1, 1, 90, {200, 200, 50, 100}},
+        {"half turn about the bottom-left", {0, 0}, 1, 1, 180, {100, 250, 100, 50}},
+        {"eighth turn", {0.5f, 0.5f}, 1, 1, 45, {200 - 53.0330f, 300 - 53.0330f, 106.0660f, 106.0660f}},
+        {"turned and scaled", {0.5f, 0.5f}, 2, 1, -90, {175, 200, 50, 200}},
+    };
+    for (const Case& c : cases) {
+        RefPtr<Node> node(Node::create());
+        node->setContentSize({100, 50});
+        node->setPosition(200, 300);
+        node->setAnchorPoint(c.anchor);
+        node->setScale(c.scaleX, c.scaleY);
+        node->setRotation(c.rotation);
+        expectRect(node->boundingBox(), c.box, c.name);
+    }
+}
+
+TEST_F(NodeTest, BoundingBoxEdgesCountAsInside) {
+    RefPtr<Node> node(Node::create());
+    node->setContentSize({100, 50});
+    node->setAnchorPoint({0.5f, 0.5f});
+    node->setPosition(200, 300);
+    Rect box = node->boundingBox();
+    struct Probe {
+        Point p;
+        bool inside;
+    };
+    for (Probe probe : {Probe{{150, 275}, true}, Probe{{250, 325}, true}, Probe{{250, 300}, true},
+                        Probe{{250.01f, 300}, false}, Probe{{200, 274.99f}, false}}) {
+        EXPECT_EQ(box.containsPoint(probe.p), probe.inside) << probe.p.x << "," << probe.p.y;
+    }
+}
+
+TEST_F(NodeTest, BoundingBoxScaledSceneAnchoredAtTheTopKeepsItsTopEdge) {
+    RefPtr<Node> layerLike(Node::create());
+    layerLike->setIgnoreAnchorPointForPosition(true);
+    layerLike->setContentSize({768, 1024});
+    layerLike->setAnchorPoint({0.5f, 1});
+    layerLike->setScale(0.5f);
+    expectRect(layerLike->boundingBox(), {192, 512, 384, 512}, "top edge stays at 1024");
+}
+
+TEST_F(NodeTest, ConvertToWorldAndBack) {
+    RefPtr<Node> parent(Node::create());
+    parent->setContentSize({300, 300});
+    parent->setPosition(100, 100);
+    parent->setScale(2);
+    Node* child = Node::create();
+    child->setContentSize({40, 40});
+    child->setPosition(10, 20);
+    parent->addChild(child);
+
+    struct Case {
+        float childRotation;
+        Point anchor;
+        Point nodePoint;
+        Point world;
+    };
+    const Case cases[] = {
+        {0, {0, 0}, {0, 0}, {120, 140}},         // the child's origin
+        {0, {0, 0}, {5, 0}, {130, 140}},         // the parent's scale applies
+        {90, {0, 0}, {5, 0}, {120, 130}},        // clockwise: +x turns to −y
+        {0, {0.5f, 0.5f}, {20, 20}, {120, 140}}, // a centred anchor: the centre sits on the position
+    };
+    for (const Case& c : cases) {
+        child->setRotation(c.childRotation);
+        child->setAnchorPoint(c.anchor);
+        Point world = child->convertToWorldSpace(c.nodePoint);
+        EXPECT_NEAR(world.x, c.world.x, 1e-3);
+        EXPECT_NEAR(world.y, c.world.y, 1e-3);
+        Point back = child->convertToNodeSpace(c.world);
+        EXPECT_NEAR(back.x, c.nodePoint.x, 1e-3);
+        EXPECT_NEAR(back.y, c.nodePoint.y, 1e-3);
+    }
+}
+
+// Notes its name when drawn.
+class DrawProbe : public Node {
+public:
+    void draw(Renderer&, const AffineTransform&) override { order->push_back(name); }
+    std::string name;
+    std::vector<std::string>* order = nullptr;
+};
+
+TEST_F(NodeTest, DrawnByZThenArrivalWithReorder) {
+    std::vector<std::string> order;
+    auto make = [&](const std::string& name) {
+        auto* n = createObject<DrawProbe>();
+        n->name = name;
+        n->order = &order;
+        return n;
+    };
+    RefPtr<DrawProbe> parent(make("parent"));
+    DrawProbe* a = make("a");
+    DrawProbe* d = make("d");
+    parent->addChild(a, 0);
+    parent->addChild(make("b"), -1);
+    parent->addChild(make("c"), 0);
+    parent->addChild(d, 1);
+    parent->addChild(make("e"), 0);
+    NullRenderer renderer;
+    auto drawn = [&] {
+        order.clear();
+        parent->visit(renderer, AffineTransform::identity());
+        return order;
+    };
+    using Order = std::vector<std::string>;
+    // Below z 0 under the parent itself; equal z: later on top.
+    EXPECT_EQ(drawn(), (Order{"b", "parent", "a", "c", "e", "d"}));
+    parent->reorderChild(a, 0); // counts as newly added among z 0
+    EXPECT_EQ(drawn(), (Order{"b", "parent", "c", "e", "a", "d"}));
+    parent->reorderChild(d, -1);
+    EXPECT_EQ(drawn(), (Order{"b", "d", "parent", "c", "e", "a"}));
+    a->setVisible(false); // hidden: not drawn, children neither
+    a->addChild(make("under a"));
+    EXPECT_EQ(drawn(), (Order{"b", "d", "parent", "c", "e"}));
+}
+
+} // namespace

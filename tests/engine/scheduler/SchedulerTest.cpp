@@ -1,0 +1,209 @@
+// The scheduler's rules, stepped through the director's main loop.
+#include "engine/EngineFixture.h"
+
+#include "engine/scene/Node.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace engine;
+
+// A node whose scheduled member functions note "name@frame".
+class Clock : public Node {
+public:
+    void a() {
+        note("a");
+        if (onA) onA();
+    }
+    void b() {
+        note("b");
+        if (onB) onB();
+    }
+    void c() { note("c"); }
+    void tick(float dt) {
+        note("tick");
+        lastDt = dt;
+        if (onTick) onTick();
+    }
+
+    std::function<int64_t()> frameNow;
+    std::vector<std::string>* log = nullptr;
+    std::function<void()> onA, onB, onTick;
+    float lastDt = 0;
+
+private:
+    void note(const char* what) { log->push_back(std::string(what) + "@" + std::to_string(frameNow())); }
+};
+
+using Log = std::vector<std::string>;
+
+class SchedulerTest : public enginetest::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        layer = startScene(); // frame 1
+        clock = makeClock();
+        layer->addChild(clock);
+    }
+    Clock* makeClock() {
+        auto* c = createObject<Clock>();
+        c->frameNow = [this] { return frame(); };
+        c->log = &log;
+        return c;
+    }
+    Layer* layer = nullptr;
+    Clock* clock = nullptr;
+    Log log;
+};
+
+TEST_F(SchedulerTest, RepeatsAfterEachIntervalAndEveryFrameAtZero) {
+    clock->schedule(&Clock::a, 0.5f);
+    clock->schedule(&Clock::tick); // interval 0: every frame, with the frame's dt
+    advance(1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "a@31"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "a@61"), 1);
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](auto& l) { return l.rfind("tick", 0) == 0; }), 60);
+    EXPECT_FLOAT_EQ(clock->lastDt, 1.0f / 60);
+}
+
+TEST_F(SchedulerTest, OnceRemovesTheFirstPendingScheduleOfItsSelector) {
+    struct Case {
+        const char* name;
+        std::function<void(Clock&)> insideTheCall;
+    };
+    const Case cases[] = {
+        {"plain once", [](Clock&) {}},
+        // Scheduling itself again finds the firing schedule (only its interval
+        // changes), which is then removed: the new schedule is lost.
+        {"self-reschedule is lost", [](Clock& c) { c.scheduleOnce(&Clock::a, 0.25f); }},
+        {"unschedule then schedule again is lost too",
+         [](Clock& c) {
+             c.unschedule(&Clock::a);
+             c.scheduleOnce(&Clock::a, 0.25f);
+         }},
+        {"a repeating schedule made inside is lost", [](Clock& c) { c.schedule(&Clock::a, 0.25f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        int64_t start = frame();
+        clock->onA = [&] { c.insideTheCall(*clock); };
+        clock->scheduleOnce(&Clock::a, 0.5f);
+        advance(2);
+        EXPECT_EQ(log, (Log{"a@" + std::to_string(start + 30)}));
+        EXPECT_FALSE(clock->isScheduled(&Clock::a));
+    }
+}
+
+TEST_F(SchedulerTest, RescheduleChangesOnlyTheInterval) {
+    // Keeps the elapsed time: 0.5 s in, 0.75 s makes it due 0.25 s later.
+    clock->schedule(&Clock::a, 1.0f);
+    advance(0.5);
+    clock->schedule(&Clock::a, 0.75f);
+    advance(1.75);
+    EXPECT_EQ(log, (Log{"a@46", "a@91", "a@136"}));
+
+    // Keeps whether it repeats, both ways.
+    log.clear();
+    clock->unschedule(&Clock::a);
+    clock->scheduleOnce(&Clock::b, 1.0f);
+    clock->schedule(&Clock::b, 0.5f); // still once
+    clock->schedule(&Clock::c, 1.0f);
+    clock->scheduleOnce(&Clock::c, 0.5f); // still repeating
+    advance(1.5);
+    EXPECT_EQ(log, (Log{"b@166", "c@166", "c@196", "c@226"}));
+}
+
+TEST_F(SchedulerTest, SameFrameTimersRunInCreationOrder) {
+    Clock* other = makeClock();
+    layer->addChild(other);
+    clock->schedule(&Clock::c, 0.5f);
+    other->schedule(&Clock::a, 0.5f);
+    clock->schedule(&Clock::a, 0.5f);
+    clock->scheduleOnce(&Clock::b, 0.5f);
+    advance(0.5);
+    EXPECT_EQ(log, (Log{"c@31", "a@31", "a@31", "b@31"}));
+
+    // One stopped by an earlier one in the same frame does not run.
+    log.clear();
+    clock->onA = [&] { clock->unschedule(&Clock::b); };
+    clock->scheduleOnce(&Clock::b, 0.5f);
+    advance(0.5);
+    EXPECT_EQ(log, (Log{"c@61", "a@61", "a@61"}));
+}
+
+TEST_F(SchedulerTest, UnscheduleInsideItsOwnCallback) {
+    int calls = 0;
+    clock->onTick = [&] {
+        if (++calls == 3) clock->unschedule(&Clock::tick);
+    };
+    clock->schedule(&Clock::tick, 0.1f);
+    advance(2);
+    EXPECT_EQ(calls, 3);
+    EXPECT_FALSE(clock->isScheduled(&Clock::tick));
+    clock->unschedule(&Clock::tick); // nothing to remove: fine
+}
+
+TEST_F(SchedulerTest, ATimerMadeDuringAFrameCountsFromTheNext) {
+    clock->onA = [&] {
+        clock->schedule(&Clock::b); // every frame, from the next one
+        clock->scheduleOnce(&Clock::c, 0.5f);
+    };
+    clock->scheduleOnce(&Clock::a, 0.5f);
+    advance(0.5);
+    EXPECT_EQ(log, (Log{"a@31"}));
+    step();
+    EXPECT_EQ(log, (Log{"a@31", "b@32"}));
+    advance(0.5);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "c@61"), 1); // 30 frames counted from frame 32
+}
+
+TEST_F(SchedulerTest, PausedUntilTheNodeEntersTheRunningScene) {
+    RefPtr<Clock> waiting(makeClock());
+    waiting->scheduleOnce(&Clock::a, 0.5f);
+    advance(1);
+    EXPECT_TRUE(log.empty());
+    layer->addChild(waiting.get()); // enters at the end of frame 61
+    advance(0.5);
+    EXPECT_EQ(log, (Log{"a@91"}));
+
+    // Leaving the scene (without cleanup) pauses it again.
+    log.clear();
+    waiting->schedule(&Clock::b, 0.5f);
+    advance(0.25);
+    waiting->removeFromParent(false);
+    advance(1);
+    layer->addChild(waiting.get());
+    advance(0.25);
+    EXPECT_EQ(log, (Log{"b@181"})); // 0.25 s before leaving + 0.25 s after
+}
+
+TEST_F(SchedulerTest, NoDriftOverARound) {
+    std::vector<int64_t> fired;
+    int64_t start = frame();
+    clock->onTick = [&] { fired.push_back(frame() - start); };
+    clock->schedule(&Clock::tick, 1.0f);
+    advance(120);
+    ASSERT_EQ(fired.size(), 120u);
+    for (size_t i = 0; i < fired.size(); ++i)
+        ASSERT_EQ(fired[i], static_cast<int64_t>(60 * (i + 1))) << i;
+}
+
+TEST_F(SchedulerTest, NamedSchedulesFollowTheSameRules) {
+    int calls = 0;
+    clock->scheduleNamed(
+        "blink", [&](float) { ++calls; }, 0.25f);
+    clock->scheduleNamed(
+        "blink", [&](float) { calls += 100; }, 0.5f); // only the interval changes
+    advance(1);
+    EXPECT_EQ(calls, 2);
+    clock->unscheduleNamed("blink");
+    advance(1);
+    EXPECT_EQ(calls, 2);
+}
+
+} // namespace
