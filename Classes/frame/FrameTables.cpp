@@ -13,7 +13,7 @@ constexpr PanelValues kNoPanel{false, kNowhere, 0, 0, kNowhere, kNowhere, kNowhe
 constexpr HandHintBuild kNoHint{false, kNowhere, 0, 0, false, HintBuildMotion::None, kNowhere};
 
 // The sports' frame values differ only in name, level, HUD z orders, the
-// level-complete click of the pop-up's sound item and the hand's point.
+// pop-up sound item's click (not in Tennis) and the hand's point.
 constexpr FrameValues sportsRow(GameKind kind, const char* name, int level, HudZOrders z, bool soundClick,
                                 Point hintPoint) {
     return FrameValues{
@@ -184,7 +184,7 @@ constexpr FrameValues eatingFoodRow() {
     v.nextButtonPoint = {635, 775};
     v.next = GameKind::EatingCompition;
     v.panel = {true, {635, 875}, 8, 10, {320, 875}, {425, 875}, {530, 875}, true};
-    v.hint = {true, {225, 300}, 40, 45, true, HintBuildMotion::WiggleBeside, kNowhere};
+    v.hint = {true, {225, 300}, 40, 45, true, HintBuildMotion::WiggleBeside, {195, 300}};
     return v;
 }
 
@@ -237,21 +237,23 @@ constexpr std::array<FrameValues, kGameKindCount> kRows = {
     dressUpRow(),
 };
 
-static_assert([] {
-    for (std::size_t i = 0; i < kRows.size(); ++i)
-        if (static_cast<std::size_t>(kRows[i].kind) != i) return false;
-    return true;
-}(), "frame rows must be in GameKind order");
+static_assert(
+    [] {
+        for (std::size_t i = 0; i < kRows.size(); ++i)
+            if (static_cast<std::size_t>(kRows[i].kind) != i) return false;
+        return true;
+    }(),
+    "frame rows must be in GameKind order");
 
-constexpr HudPoints kTopBar{false,       {720, 895}, kNowhere,   {475, 840},   {475, 860},
-                            {475, 825},  {630, 825}, {630, 827}, {635, 822.5f}, {630, 825}};
-constexpr HudPoints kRightColumnEatingFood{true,       {720, 795}, {720, 615}, {630, 560},   {630, 580},
+constexpr HudPoints kTopBar{false,      {720, 895}, kNowhere,   {475, 840},    {475, 860},
+                            {475, 825}, {630, 825}, {630, 827}, {635, 822.5f}, {630, 825}};
+constexpr HudPoints kRightColumnEatingFood{true,       {720, 795}, {720, 615}, {630, 560},    {630, 580},
                                            {630, 545}, {630, 725}, {630, 727}, {635, 722.5f}, {630, 725}};
-constexpr HudPoints kRightColumnGerms{true,       {720, 850}, {720, 670}, {630, 615},   {630, 635},
+constexpr HudPoints kRightColumnGerms{true,       {720, 850}, {720, 670}, {630, 615},    {630, 635},
                                       {630, 600}, {630, 780}, {630, 782}, {635, 777.5f}, {630, 780}};
-constexpr HudPoints kLeftColumnIron{true,       {50, 895},  {50, 720},  {140, 665},   {140, 685},
+constexpr HudPoints kLeftColumnIron{true,       {50, 895},  {50, 720},  {140, 665},    {140, 685},
                                     {140, 650}, {135, 825}, {135, 827}, {140, 822.5f}, {135, 825}};
-constexpr HudPoints kLeftColumnWashing{true,       {0, 895},   {0, 720},   {140, 665},   {140, 685},
+constexpr HudPoints kLeftColumnWashing{true,       {0, 895},   {0, 720},   {140, 665},    {140, 685},
                                        {140, 650}, {135, 825}, {135, 827}, {140, 822.5f}, {135, 825}};
 
 int clampWorld(int world) {
@@ -274,11 +276,16 @@ const std::array<FrameValues, kGameKindCount>& allFrameValues() {
 
 const HudPoints& hudPoints(HudLayout layout) {
     switch (layout) {
-    case HudLayout::TopBar: return kTopBar;
-    case HudLayout::RightColumnEatingFood: return kRightColumnEatingFood;
-    case HudLayout::RightColumnGerms: return kRightColumnGerms;
-    case HudLayout::LeftColumnIron: return kLeftColumnIron;
-    case HudLayout::LeftColumnWashing: return kLeftColumnWashing;
+    case HudLayout::TopBar:
+        return kTopBar;
+    case HudLayout::RightColumnEatingFood:
+        return kRightColumnEatingFood;
+    case HudLayout::RightColumnGerms:
+        return kRightColumnGerms;
+    case HudLayout::LeftColumnIron:
+        return kLeftColumnIron;
+    case HudLayout::LeftColumnWashing:
+        return kLeftColumnWashing;
     }
     return kTopBar;
 }

@@ -61,12 +61,12 @@ struct HudZOrders {
 
 // What first runs Count_Down_Action.
 enum class CountdownStarter {
-    StarterBallTap,   // sports: the first tap on the StarterBall schedules it every 1.0 s
-    TutorialFood,     // EatingFood: the first Think_Fruit_Generate schedules it every 1.0 s
-    TutorialFruit,    // EatingCompition: the first fruit eaten schedules it every 1.0 s
-    ScheduleAtBuild,  // Washing: the build schedules it every 1.0 s
-    CallAfterDelay,   // Germs, Iron, Sewing: delay then a call on the countdown sprite
-    None,             // DressUp: its initialisation calls PlayAction itself
+    StarterBallTap,  // sports: the first tap on the StarterBall schedules it every 1.0 s
+    TutorialFood,    // EatingFood: the first Think_Fruit_Generate schedules it every 1.0 s
+    TutorialFruit,   // EatingCompition: the first fruit eaten schedules it every 1.0 s
+    ScheduleAtBuild, // Washing: the build schedules it every 1.0 s
+    CallAfterDelay,  // Germs, Iron, Sewing: delay then a call on the countdown sprite
+    None,            // DressUp: its initialisation calls PlayAction itself
 };
 
 // The HandHint motion the frame itself starts at Go.
@@ -80,8 +80,8 @@ enum class GoHint {
 enum class StarRule {
     Score,               // star k when score >= Tk; completed when score >= T1
     ScoreWithGermsTasks, // as Score, and every star needs the three task flags
-    SecondsOrTasks,      // star k when secondsLeft >= Tk; star 1 also with all tasks done; completed when all tasks done
-    ChildBarLead,        // star k when childBar >= Tk and childBar > girlBar; completed when childBar >= girlBar
+    SecondsOrTasks, // star k when secondsLeft >= Tk; star 1 also with all tasks done; completed when all tasks done
+    ChildBarLead,   // star k when childBar >= Tk and childBar > girlBar; completed when childBar >= girlBar
 };
 
 // The in-play navigation buttons a class builds.
@@ -120,8 +120,9 @@ struct HandHintBuild {
     float rotationDegrees;
     bool visible;
     HintBuildMotion motion;
-    // Drag demo points of DragDemoDelayLeadIn.
-    engine::Point dragTarget;
+    // The drag demo's target, or the far end of the wiggle (which swings
+    // between this point and `point`).
+    engine::Point motionPoint;
 };
 
 struct FrameValues {
@@ -188,16 +189,15 @@ std::array<int, 3> starThresholdsFor(GameKind kind, int world);
 
 // Voice lines of Appreciation_Sound (the last three only in EatingFood).
 inline constexpr std::array<const char*, 17> kPraiseLines = {
-    "Awesome.m4a",   "Clever.m4a",    "Cool.m4a",          "Excelent.m4a",      "Nice Doing.m4a",
-    "Nice Going.m4a", "Phenomenal.m4a", "Superb.m4a",       "Sweet.m4a",         "Thats Perfect.m4a",
-    "Very Good.m4a", "Well Done.m4a", "Wonderfull.m4a",    "Wow.m4a",           "Its_So_Refreshing.m4a",
+    "Awesome.m4a",     "Clever.m4a",     "Cool.m4a",       "Excelent.m4a", "Nice Doing.m4a",
+    "Nice Going.m4a",  "Phenomenal.m4a", "Superb.m4a",     "Sweet.m4a",    "Thats Perfect.m4a",
+    "Very Good.m4a",   "Well Done.m4a",  "Wonderfull.m4a", "Wow.m4a",      "Its_So_Refreshing.m4a",
     "I_Feel_Good.m4a", "So_Yummy.m4a",
 };
 // Level_Complete_Sound of the four sports (draw & 7) and of the seven others (draw % 6).
 inline constexpr std::array<const char*, 8> kSportsLevelCompleteLines = {
-    "Keep up the good work.m4a", "Outstanding performance.m4a", "What a genius.m4a",
-    "You are a Champ.m4a",       "You are a good sport.m4a",    "You are a shinning star.m4a",
-    "you are a winner.m4a",      "you are amazing.m4a",
+    "Keep up the good work.m4a", "Outstanding performance.m4a", "What a genius.m4a",    "You are a Champ.m4a",
+    "You are a good sport.m4a",  "You are a shinning star.m4a", "you are a winner.m4a", "you are amazing.m4a",
 };
 inline constexpr std::array<const char*, 6> kLevelCompleteLines = {
     "Keep up the good work.m4a", "Outstanding performance.m4a", "What a genius.m4a",

@@ -1,1 +1,0 @@
-// The game's entry points are added with the app shell.

@@ -1,0 +1,46 @@
+#include "eating/DressUp_PlayArea.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "frame/DesignSpace.h"
+#include "shell/Globals.h"
+
+engine::Scene* DressUp_PlayArea::scene() {
+    return sceneWithLayer(create(), "DressUp_PlayArea");
+}
+
+DressUp_PlayArea* DressUp_PlayArea::create() {
+    return engine::createObject<DressUp_PlayArea>();
+}
+
+bool DressUp_PlayArea::init() {
+    if (!initLayerAndScreenView()) return false;
+    tellPlatformSceneOpens();
+    setTouchEnabled(true);
+    starThresholds = starThresholdsFor(gameKind(), Char_Selection_Global);
+    engine::Sprite* background = engine::Sprite::create("Dressup_Bg_IPad.png");
+    background->setPosition(DesignSpace::centre);
+    addChild(background, 0);
+    buildRoundHud(this, values());
+    PlayAction();
+    buildSettingsPanel(*this);
+    buildTouchRipple(this);
+    buildResultPopUp(*this);
+    showSoundStates();
+    armBackKey();
+    buildInPlayButtons();
+    return true;
+}
+
+void DressUp_PlayArea::PlayAction() {
+    startRoundClock();
+}
+
+void DressUp_PlayArea::onGameOverStops() {
+    unschedule(&DressUp_PlayArea::RandomExpression);
+}
+
+void DressUp_PlayArea::RandomExpression() {
+    // The girl's expressions come with her rig.
+}

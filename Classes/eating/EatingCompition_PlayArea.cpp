@@ -1,0 +1,52 @@
+#include "eating/EatingCompition_PlayArea.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "frame/DesignSpace.h"
+#include "frame/HandHint.h"
+#include "shell/Globals.h"
+
+engine::Scene* EatingCompition_PlayArea::scene() {
+    return sceneWithLayer(create(), "EatingCompition_PlayArea");
+}
+
+EatingCompition_PlayArea* EatingCompition_PlayArea::create() {
+    return engine::createObject<EatingCompition_PlayArea>();
+}
+
+bool EatingCompition_PlayArea::BuildScene() {
+    tellPlatformSceneOpens();
+    setTouchEnabled(true);
+    starThresholds = starThresholdsFor(gameKind(), Char_Selection_Global);
+    engine::Sprite* background = engine::Sprite::create("EC_Bg_IPad.png");
+    background->setPosition(DesignSpace::centre);
+    addChild(background, 0);
+    buildRoundHud(this, values());
+    buildSettingsPanel(*this);
+    buildHandHint();
+    buildTouchRipple(this);
+    buildResultPopUp(*this);
+    showSoundStates();
+    armBackKey();
+    buildInPlayButtons();
+    return true;
+}
+
+void EatingCompition_PlayArea::touchesBegan(const engine::TouchSet& touches) {
+    PlayArea::touchesBegan(touches);
+    if (tutorialDone) return;
+    tutorialDone = 1;
+    HandHint::HintPark(handHint, HandHint::Park::KeepVisible);
+    setTouchEnabled(false);
+    startCountdown();
+}
+
+void EatingCompition_PlayArea::PlayAction() {
+    startRoundClock();
+}
+
+void EatingCompition_PlayArea::EatingExpressionStart() {
+    if (secondsLeft < 1 || childBar > 99 || girlBar > 99) return;
+    // The girl's eating comes with the game's fruit.
+}

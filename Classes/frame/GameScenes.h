@@ -1,0 +1,11 @@
+#pragma once
+
+#include "frame/FrameTables.h"
+
+namespace engine {
+class Scene;
+}
+
+// A fresh scene of a mini-game class (its static scene()); null when the
+// class's layer could not be made.
+engine::Scene* newGameScene(GameKind kind);

@@ -1,0 +1,18 @@
+#pragma once
+
+// What the desktop and headless hosts set up for themselves, done for the
+// library when the Java part loads it: the writable directory with the
+// settings file, and the resource folders. Only what is still unset is set,
+// so a host that prepared the engine keeps its own.
+//
+// The writable directory is $GRUBBLESTOMPS_DATA_DIR when set, else the
+// working directory. Resources come from the build's resource folder or a
+// `resources/` folder next to the program.
+class JavaHost {
+public:
+    // The variable naming the writable directory.
+    static constexpr const char* dataDirVariable = "GRUBBLESTOMPS_DATA_DIR";
+
+    // Called from JNI_OnLoad, on the Java thread that loads the library.
+    static void prepare();
+};

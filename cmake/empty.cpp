@@ -1,0 +1,1 @@
+// The JNI shared library is made of the game and engine archives only.

@@ -1,0 +1,56 @@
+#include "hosts/sim/NodeDump.h"
+
+#include "engine/base/EventSink.h"
+#include "engine/scene/Node.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+std::string number(float value) {
+    if (value == 0.0f) return "0"; // also -0
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(value));
+    return buffer;
+}
+
+void appendTree(const engine::Node& node, int depth, std::string& out) {
+    out.append(static_cast<std::size_t>(depth) * 2, ' ');
+    out += describeNode(node);
+    out += '\n';
+    // Drawing order: by z; among equal z the children are kept in order of
+    // arrival (every drawn frame sorts them so).
+    std::vector<engine::RefPtr<engine::Node>> children = node.children();
+    std::stable_sort(children.begin(), children.end(),
+                     [](const auto& a, const auto& b) { return a->zOrder() < b->zOrder(); });
+    for (const auto& child : children)
+        appendTree(*child, depth + 1, out);
+}
+
+} // namespace
+
+std::string describeNode(const engine::Node& node) {
+    std::string line = node.typeName();
+    line += " tag=" + std::to_string(node.tag());
+    line += " pos=(" + number(node.positionX()) + "," + number(node.positionY()) + ")";
+    if (node.scaleX() == node.scaleY())
+        line += " scale=" + number(node.scaleX());
+    else
+        line += " scale=(" + number(node.scaleX()) + "," + number(node.scaleY()) + ")";
+    line += " rot=" + number(node.rotation());
+    line += " z=" + std::to_string(node.zOrder());
+    line += node.isVisible() ? " visible=true" : " visible=false";
+    line += " opacity=" + std::to_string(node.opacity());
+    std::string content = node.describeContent();
+    if (!content.empty()) line += " " + engine::quoted(content);
+    line += " actions=" + std::to_string(node.numberOfRunningActions());
+    return line;
+}
+
+std::string dumpNodeTree(const engine::Node& root) {
+    std::string out;
+    appendTree(root, 0, out);
+    return out;
+}

@@ -1,0 +1,81 @@
+#include "hosts/sim/ScriptLine.h"
+
+namespace {
+
+bool isBlankChar(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+std::string_view trim(std::string_view text) {
+    while (!text.empty() && isBlankChar(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlankChar(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// The line up to its comment, if any.
+std::string_view withoutComment(std::string_view text) {
+    bool inQuotes = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inQuotes) {
+            if (c == '\\' && i + 1 < text.size())
+                ++i;
+            else if (c == '"')
+                inQuotes = false;
+        } else if (c == '"') {
+            inQuotes = true;
+        } else if (c == '#' && (i == 0 || isBlankChar(text[i - 1]))) {
+            return text.substr(0, i);
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+ScriptLine::ScriptLine(std::string_view text) : m_text(withoutComment(text)) {
+    std::size_t i = 0;
+    while (i < m_text.size()) {
+        while (i < m_text.size() && isBlankChar(m_text[i]))
+            ++i;
+        if (i >= m_text.size()) break;
+        std::size_t start = i;
+        while (i < m_text.size() && !isBlankChar(m_text[i]))
+            ++i;
+        m_words.emplace_back(m_text.substr(start, i - start));
+        m_wordEnds.push_back(i);
+    }
+}
+
+std::string ScriptLine::restAfter(std::size_t words) const {
+    if (words == 0) return std::string(trim(m_text));
+    if (words > m_wordEnds.size()) return {};
+    return std::string(trim(std::string_view(m_text).substr(m_wordEnds[words - 1])));
+}
+
+std::optional<std::string> unquote(std::string_view text) {
+    if (text.size() < 2 || text.front() != '"') return std::nullopt;
+    std::string out;
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '"') {
+            if (i + 1 != text.size()) return std::nullopt;
+            return out;
+        }
+        if (c == '\\') {
+            if (++i >= text.size()) return std::nullopt;
+            char escaped = text[i];
+            if (escaped == 'n')
+                out.push_back('\n');
+            else if (escaped == '"' || escaped == '\\')
+                out.push_back(escaped);
+            else
+                return std::nullopt;
+            continue;
+        }
+        out.push_back(c);
+    }
+    return std::nullopt; // no closing quote
+}

@@ -1,0 +1,363 @@
+#include "hosts/sim/Simulator.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/RecordingAudioEngine.h"
+#include "engine/base/EventSink.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/platform/EngineNatives.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/InboundCalls.h"
+#include "engine/platform/JavaBridgeRecording.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/View.h"
+#include "engine/store/SettingsStore.h"
+#include "hosts/sim/NodeDump.h"
+#include "hosts/sim/ScriptLine.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Frames in a span of seconds, to the nearest frame.
+uint64_t framesIn(double seconds) {
+    return static_cast<uint64_t>(std::llround(seconds / Simulator::kFrameSeconds));
+}
+
+// A new private directory under $TMPDIR (or /tmp); empty on failure.
+std::string makeTemporaryDataDir() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/grubblestomps-sim-XXXXXX";
+    if (!mkdtemp(pattern.data())) return {};
+    return pattern;
+}
+
+void expectArguments(const ScriptLine& line, std::size_t count, const char* shape) {
+    if (line.argumentCount() != count) throw ScriptError(line.command() + " takes " + shape);
+}
+
+double numberArgument(const ScriptLine& line, std::size_t index) {
+    const std::string& word = line.argument(index);
+    auto value = engine::host::parseNumber(word);
+    if (!value || !std::isfinite(*value)) throw ScriptError("bad number \"" + word + "\"");
+    return *value;
+}
+
+double secondsArgument(const ScriptLine& line, std::size_t index) {
+    double seconds = numberArgument(line, index);
+    if (seconds < 0 || seconds > 1e7) throw ScriptError("bad duration \"" + line.argument(index) + "\"");
+    return seconds;
+}
+
+} // namespace
+
+Simulator::Simulator(SimOptions options)
+    : m_options(std::move(options)), m_eventPrinter(stdout, [this] { return nowSeconds(); }),
+      m_logSink(std::make_unique<engine::EventLogSink>()),
+      m_javaBridge(std::make_shared<engine::RecordingJavaBridge>()) {}
+
+Simulator::~Simulator() {
+    engine::Director::shared().setRenderer(nullptr);
+    std::fflush(stdout);
+}
+
+bool Simulator::setUp() {
+    engine::setEventSink(&m_eventPrinter);
+    engine::setLogSink(m_logSink.get());
+
+    std::string dataDir = m_options.dataDir.value_or(std::string());
+    if (dataDir.empty()) {
+        dataDir = makeTemporaryDataDir();
+        if (dataDir.empty()) {
+            std::fprintf(stderr, "grubblestomps-sim: can't make a temporary data directory\n");
+            return false;
+        }
+    }
+    if (!engine::host::installFileStore(dataDir)) {
+        std::fprintf(stderr, "grubblestomps-sim: can't use data directory %s\n", dataDir.c_str());
+        return false;
+    }
+    engine::log("data dir %s", engine::FileUtils::shared().writablePath().c_str());
+
+    std::vector<std::string> resourceDirs;
+    if (m_options.resourcesDir) {
+        std::error_code ec;
+        if (!fs::is_directory(*m_options.resourcesDir, ec)) {
+            std::fprintf(stderr, "grubblestomps-sim: no resource directory %s\n", m_options.resourcesDir->c_str());
+            return false;
+        }
+        resourceDirs.push_back(*m_options.resourcesDir);
+    } else {
+        resourceDirs = engine::host::defaultResourceDirs();
+    }
+    engine::FileUtils::shared().setSearchPaths(resourceDirs);
+
+    if (m_options.seed) engine::setRandomSource(std::make_shared<engine::SeededRandomSource>(*m_options.seed));
+    engine::setAudioEngine(std::make_shared<engine::RecordingAudioEngine>());
+    m_javaBridge->setAnswerNotFound(m_options.noJava);
+    engine::setJavaBridge(m_javaBridge);
+
+    engine::Director& director = engine::Director::shared();
+    if (m_options.draw) {
+        m_softwareRenderer =
+            engine::SdlRenderer::createOffscreen(kFrameWidth, kFrameHeight, engine::Size(kFrameWidth, kFrameHeight));
+        if (!m_softwareRenderer) {
+            std::fprintf(stderr, "grubblestomps-sim: --draw: no software renderer\n");
+            return false;
+        }
+        director.setRenderer(m_softwareRenderer.get());
+    } else {
+        director.setRenderer(&m_nullRenderer);
+    }
+    std::fflush(stdout);
+    return true;
+}
+
+int Simulator::run(std::istream& script, const std::string& scriptName) {
+    std::string text;
+    int lineNumber = 0;
+    bool goOn = true;
+    while (goOn && std::getline(script, text)) {
+        ++lineNumber;
+        try {
+            ScriptLine line(text);
+            if (!line.isBlank()) goOn = execute(line);
+        } catch (const ScriptError& error) {
+            std::fflush(stdout);
+            std::fprintf(stderr, "grubblestomps-sim: %s line %d: %s\n", scriptName.c_str(), lineNumber, error.what());
+            std::fprintf(stderr, "  %s\n", text.c_str());
+            return 2;
+        }
+        std::fflush(stdout);
+    }
+    if (script.bad()) {
+        std::fprintf(stderr, "grubblestomps-sim: %s: read error after line %d\n", scriptName.c_str(), lineNumber);
+        return 2;
+    }
+    // Every run launches the game, even one whose script never needed it.
+    startGame();
+    std::fflush(stdout);
+    return 0;
+}
+
+bool Simulator::execute(const ScriptLine& line) {
+    const std::string& command = line.command();
+
+    // These work before the game starts, so a script can lay out a saved game
+    // (store-set) that the launch then reads.
+    if (command == "store-set") {
+        storeSet(line);
+        return true;
+    }
+    if (command == "store") {
+        expectArguments(line, 0, "no arguments");
+        listStore();
+        return true;
+    }
+    if (command == "echo") {
+        std::string text = line.restAfter(1);
+        engine::emitEvent(text.empty() ? std::string("echo") : "echo " + text);
+        return true;
+    }
+    if (command == "quit") {
+        expectArguments(line, 0, "no arguments");
+        startGame();
+        return false;
+    }
+
+    static const char* const kKnown[] = {"wait", "frames", "tap",    "down",    "move", "up",   "drag",
+                                         "back", "pause",  "resume", "surface", "shot", "dump", "java"};
+    bool known = false;
+    for (const char* name : kKnown)
+        known = known || command == name;
+    if (!known) throw ScriptError("unknown command \"" + command + "\"");
+
+    startGame();
+    if (command == "wait") {
+        expectArguments(line, 1, "SECONDS");
+        stepFrames(framesIn(secondsArgument(line, 0)));
+    } else if (command == "frames") {
+        expectArguments(line, 1, "N");
+        auto count = engine::host::parseInteger(line.argument(0));
+        if (!count || *count < 0 || *count > 1'000'000'000)
+            throw ScriptError("bad frame count \"" + line.argument(0) + "\"");
+        stepFrames(static_cast<uint64_t>(*count));
+    } else if (command == "tap") {
+        expectArguments(line, 2, "X Y");
+        float x = static_cast<float>(numberArgument(line, 0));
+        float y = static_cast<float>(numberArgument(line, 1));
+        touch('b', x, y);
+        stepFrame();
+        touch('e', x, y);
+    } else if (command == "down" || command == "move" || command == "up") {
+        expectArguments(line, 2, "X Y");
+        touch(command[0] == 'd'   ? 'b'
+              : command[0] == 'm' ? 'm'
+                                  : 'e',
+              static_cast<float>(numberArgument(line, 0)), static_cast<float>(numberArgument(line, 1)));
+    } else if (command == "drag") {
+        expectArguments(line, 5, "X1 Y1 X2 Y2 SECONDS");
+        double x1 = numberArgument(line, 0);
+        double y1 = numberArgument(line, 1);
+        double x2 = numberArgument(line, 2);
+        double y2 = numberArgument(line, 3);
+        uint64_t frames = std::max<uint64_t>(1, framesIn(secondsArgument(line, 4)));
+        touch('b', static_cast<float>(x1), static_cast<float>(y1));
+        for (uint64_t i = 1; i <= frames; ++i) {
+            stepFrame();
+            double t = static_cast<double>(i) / static_cast<double>(frames);
+            touch('m', static_cast<float>(x1 + (x2 - x1) * t), static_cast<float>(y1 + (y2 - y1) * t));
+        }
+        touch('e', static_cast<float>(x2), static_cast<float>(y2));
+    } else if (command == "back") {
+        expectArguments(line, 0, "no arguments");
+        engine::natives::backKey();
+    } else if (command == "pause") {
+        expectArguments(line, 0, "no arguments");
+        engine::natives::pause();
+        m_paused = true;
+    } else if (command == "resume") {
+        expectArguments(line, 0, "no arguments");
+        m_paused = false;
+        engine::natives::resume();
+    } else if (command == "surface") {
+        expectArguments(line, 0, "no arguments");
+        RendererInitEntry(nullptr, nullptr, kFrameWidth, kFrameHeight);
+    } else if (command == "shot") {
+        std::string file = line.restAfter(1);
+        if (file.empty()) throw ScriptError("shot takes FILE");
+        shot(file);
+    } else if (command == "dump") {
+        expectArguments(line, 0, "no arguments");
+        dump();
+    } else if (command == "java") {
+        callJava(line);
+    }
+    return true;
+}
+
+void Simulator::startGame() {
+    if (m_started) return;
+    m_started = true;
+    RendererInitEntry(nullptr, nullptr, kFrameWidth, kFrameHeight);
+}
+
+void Simulator::stepFrames(uint64_t count) {
+    for (uint64_t i = 0; i < count; ++i)
+        stepFrame();
+}
+
+void Simulator::stepFrame() {
+    ++m_frames;
+    if (!m_paused) engine::natives::renderFrame();
+}
+
+void Simulator::touch(char phase, float designX, float designY) {
+    engine::Point view = engine::View::shared().convertToView(engine::Point(designX, designY));
+    // One finger, as a script drives a single touch at a time.
+    constexpr int kFingerId = 0;
+    switch (phase) {
+    case 'b':
+        engine::natives::touchBegan(kFingerId, view.x, view.y);
+        break;
+    case 'm':
+        engine::natives::touchMoved(kFingerId, view.x, view.y);
+        break;
+    default:
+        engine::natives::touchEnded(kFingerId, view.x, view.y);
+        break;
+    }
+}
+
+void Simulator::shot(const std::string& file) {
+    if (!m_softwareRenderer) {
+        m_softwareRenderer =
+            engine::SdlRenderer::createOffscreen(kFrameWidth, kFrameHeight, engine::Size(kFrameWidth, kFrameHeight));
+        if (!m_softwareRenderer) throw ScriptError("no software renderer for the shot");
+    }
+    engine::Director& director = engine::Director::shared();
+    engine::Renderer* previous = director.renderer();
+    director.setRenderer(m_softwareRenderer.get());
+    director.drawScene();
+    bool saved = m_softwareRenderer->savePng(file);
+    director.setRenderer(previous);
+    if (!saved) throw ScriptError("can't write \"" + file + "\"");
+    engine::emitEvent("screenshot " + file);
+}
+
+void Simulator::dump() {
+    engine::Scene* scene = engine::Director::shared().runningScene();
+    if (!scene) {
+        engine::log("dump: no scene is running yet");
+        return;
+    }
+    std::string text = dumpNodeTree(*scene);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+void Simulator::listStore() {
+    std::string text;
+    for (const auto& entry : engine::settingsStore().entries())
+        text += entry.key + " " + entry.typeName + " " + entry.valueText + "\n";
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+void Simulator::storeSet(const ScriptLine& line) {
+    if (line.argumentCount() < 3) throw ScriptError("store-set takes KEY TYPE VALUE");
+    const std::string& key = line.argument(0);
+    const std::string& type = line.argument(1);
+    engine::SettingsStore& store = engine::settingsStore();
+
+    if (type == "string") {
+        // The rest of the line, or one quoted text as `store` lists it.
+        std::string value = line.restAfter(3);
+        if (!value.empty() && value.front() == '"') {
+            auto text = unquote(value);
+            if (!text) throw ScriptError("bad quoted text " + value);
+            value = *text;
+        }
+        store.setString(key, value);
+    } else {
+        expectArguments(line, 3, "KEY TYPE VALUE");
+        const std::string& word = line.argument(2);
+        if (type == "int") {
+            auto value = engine::host::parseInteger(word);
+            if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max())
+                throw ScriptError("bad int \"" + word + "\"");
+            store.setInteger(key, static_cast<int>(*value));
+        } else if (type == "float" || type == "double") {
+            auto value = engine::host::parseNumber(word);
+            if (!value) throw ScriptError("bad number \"" + word + "\"");
+            if (type == "float")
+                store.setFloat(key, static_cast<float>(*value));
+            else
+                store.setDouble(key, *value);
+        } else if (type == "bool") {
+            auto value = engine::host::parseBool(word);
+            if (!value) throw ScriptError("bad bool \"" + word + "\" (true, false, 1 or 0)");
+            store.setBool(key, *value);
+        } else {
+            throw ScriptError("unknown type \"" + type + "\" (int, float, double, bool or string)");
+        }
+    }
+    // On disk at once, as a saved game from an earlier run would be.
+    store.flush();
+}
+
+void Simulator::callJava(const ScriptLine& line) {
+    if (line.argumentCount() < 1) throw ScriptError("java takes NAME [ARG]");
+    const std::string& name = line.argument(0);
+    std::string rest = line.restAfter(2);
+    std::optional<std::string> arg;
+    if (line.argumentCount() >= 2) arg = rest;
+    if (!engine::InboundCalls::shared().call(name, arg)) throw ScriptError("unknown java native \"" + name + "\"");
+}

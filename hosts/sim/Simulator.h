@@ -1,0 +1,82 @@
+#pragma once
+
+#include "engine/platform/HostServices.h"
+#include "engine/render/Renderer.h"
+#include "hosts/sim/SimOptions.h"
+
+#include <cstdint>
+#include <istream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace engine {
+class EventLogSink;
+class RecordingJavaBridge;
+class SdlRenderer;
+} // namespace engine
+
+class ScriptLine;
+
+// A script line that can't be run; the runner names the line and exits 2.
+class ScriptError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The headless runner: installs the host's services, starts the game as the
+// Java renderer's first call does (frame 768 × 1024), and runs script commands
+// against it in fixed frames of 1/60 s. Simulated time is the number of frames
+// stepped times 1/60 s; events carry the time at the end of the frame they
+// happen in.
+class Simulator {
+public:
+    // The renderer's frame in pixels, which is also the design size, so
+    // design points map to view pixels by flipping y.
+    static constexpr int kFrameWidth = 768;
+    static constexpr int kFrameHeight = 1024;
+    static constexpr double kFrameSeconds = 1.0 / 60.0;
+
+    explicit Simulator(SimOptions options);
+    ~Simulator();
+    Simulator(const Simulator&) = delete;
+    Simulator& operator=(const Simulator&) = delete;
+
+    // Sets up every service. False (with a message on stderr) when the data
+    // or resource directory can't be used.
+    bool setUp();
+    // Runs the script line by line as it arrives; returns the exit status:
+    // 0 at its end or at `quit`, 2 on a script error (named on stderr).
+    int run(std::istream& script, const std::string& scriptName);
+
+    double nowSeconds() const { return static_cast<double>(m_frames) * kFrameSeconds; }
+
+private:
+    // Runs one line; false for `quit`. Throws ScriptError.
+    bool execute(const ScriptLine& line);
+    void startGame();
+    void stepFrames(uint64_t count);
+    void stepFrame();
+    // Design point (origin bottom-left) to view pixels (origin top-left).
+    void touch(char phase, float designX, float designY);
+    void shot(const std::string& file);
+    void dump();
+    void listStore();
+    void storeSet(const ScriptLine& line);
+    void callJava(const ScriptLine& line);
+
+    SimOptions m_options;
+    // Declared first so it goes last: it takes the sinks and engines below
+    // out of the engine before they are destroyed.
+    engine::host::ServicesReset m_servicesReset;
+    engine::host::TimedEventPrinter m_eventPrinter;
+    std::unique_ptr<engine::EventLogSink> m_logSink;
+    std::shared_ptr<engine::RecordingJavaBridge> m_javaBridge;
+    engine::NullRenderer m_nullRenderer;
+    std::unique_ptr<engine::SdlRenderer> m_softwareRenderer;
+    uint64_t m_frames = 0;
+    bool m_started = false;
+    // Between `pause` and `resume` the Java renderer gets no frames: time goes
+    // on, the engine is not stepped.
+    bool m_paused = false;
+};

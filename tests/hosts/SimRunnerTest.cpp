@@ -1,0 +1,200 @@
+// The headless runner as a program: scripts in, event log and exit status out.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+    std::vector<std::string> lines() const {
+        std::vector<std::string> result;
+        std::istringstream in(out);
+        for (std::string line; std::getline(in, line);)
+            result.push_back(line);
+        return result;
+    }
+};
+
+std::string readAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string shellQuoted(const std::string& text) {
+    std::string out = "'";
+    for (char c : text)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+class SimRunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "hosts-sim-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_dir = pattern;
+        m_dataDir = m_dir / "data";
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(m_dir, ec);
+    }
+
+    // Runs the runner on `script` (through --script, or standard input) with
+    // the test's data directory unless the arguments name one.
+    RunResult run(const std::string& script, const std::string& extraArgs = "", bool fromStdin = false) {
+        fs::path scriptFile = m_dir / "script.sim";
+        std::ofstream(scriptFile) << script;
+        std::string command = shellQuoted(GRUBBLESTOMPS_SIM_PROGRAM);
+        if (extraArgs.find("--data-dir") == std::string::npos) command += " --data-dir " + shellQuoted(m_dataDir);
+        command += " " + extraArgs;
+        command += fromStdin ? " < " + shellQuoted(scriptFile) : " --script " + shellQuoted(scriptFile);
+        command += " > " + shellQuoted(m_dir / "out") + " 2> " + shellQuoted(m_dir / "err");
+        int status = std::system(command.c_str());
+        RunResult result;
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.out = readAll(m_dir / "out");
+        result.err = readAll(m_dir / "err");
+        return result;
+    }
+
+    fs::path m_dir;
+    fs::path m_dataDir;
+};
+
+TEST_F(SimRunnerTest, AScriptErrorNamesItsLineAndExitsTwo) {
+    struct Case {
+        std::string badLine;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"frobnicate 1", "unknown command \"frobnicate\""},
+        {"tap 10 ten", "bad number \"ten\""},
+        {"tap 10", "tap takes X Y"},
+        {"wait -1", "bad duration"},
+        {"wait soon", "bad number \"soon\""},
+        {"frames 1.5", "bad frame count"},
+        {"drag 0 0 10 10", "drag takes X1 Y1 X2 Y2 SECONDS"},
+        {"store-set Game_Level int three", "bad int \"three\""},
+        {"store-set Game_Level int 99999999999", "bad int"},
+        {"store-set Flag bool maybe", "bad bool \"maybe\""},
+        {"store-set Key long 3", "unknown type \"long\""},
+        {"store-set Name string \"open", "bad quoted text"},
+        {"java NoSuchNative 90", "unknown java native \"NoSuchNative\""},
+        {"shot " + (m_dir / "no-such-dir" / "shot.png").string(), "can't write"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.badLine);
+        RunResult result = run("# comment on line 1\necho before\n\n" + c.badLine + "\necho after\n");
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_NE(result.err.find("line 4: " + c.reason), std::string::npos) << result.err;
+        // Everything before the bad line ran and was printed; nothing after it.
+        EXPECT_NE(result.out.find("] echo before\n"), std::string::npos);
+        EXPECT_EQ(result.out.find("echo after"), std::string::npos);
+    }
+}
+
+TEST_F(SimRunnerTest, AnUnreadableScriptOrBadOptionExitsTwo) {
+    std::string command = shellQuoted(GRUBBLESTOMPS_SIM_PROGRAM) + " --script " + shellQuoted(m_dir / "missing.sim") +
+                          " > " + shellQuoted(m_dir / "out") + " 2> " + shellQuoted(m_dir / "err");
+    int status = std::system(command.c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_NE(readAll(m_dir / "err").find("missing.sim"), std::string::npos);
+
+    EXPECT_EQ(run("", "--seed -3").exitCode, 2);
+    EXPECT_EQ(run("", "--frobnicate").exitCode, 2);
+}
+
+TEST_F(SimRunnerTest, EchoCarriesTheSimulatedTime) {
+    RunResult result = run("echo start here\nframes 60\necho one second\nwait 3.25\necho later\n", "", true);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string& out = result.out;
+    EXPECT_NE(out.find("[   0.000] echo start here\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("[   1.000] echo one second\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("[   4.250] echo later\n"), std::string::npos) << out;
+}
+
+TEST_F(SimRunnerTest, StoreSetIsListedByStoreAndKeptForTheNextRun) {
+    const std::string script = "store-set Game_Level int 3\n"
+                               "store-set Volume float 0.5\n"
+                               "store-set Ratio double -2.25\n"
+                               "store-set Sound_Check bool true\n"
+                               "store-set Player string \"Bo \\\"B\\\"\"\n"
+                               "store-set Greeting string hello there\n"
+                               "store\n"
+                               "echo listed\n";
+    RunResult first = run(script);
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_NE(first.out.find("] store set Game_Level int 3\n"), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find("] store flush\n"), std::string::npos);
+    // Listed before the game starts, so exactly what the script wrote, by key.
+    const std::string listing = "Game_Level int 3\n"
+                                "Greeting string \"hello there\"\n"
+                                "Player string \"Bo \\\"B\\\"\"\n"
+                                "Ratio double -2.25\n"
+                                "Sound_Check bool true\n"
+                                "Volume float 0.5\n";
+    std::size_t at = first.out.find(listing);
+    ASSERT_NE(at, std::string::npos) << first.out;
+    EXPECT_EQ(first.out.compare(at + listing.size(), 10, "[   0.000]"), 0) << "the listing ends before the echo";
+
+    RunResult second = run("store\n");
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    // The game's launch at the end of the first run may have stored keys of its own.
+    std::istringstream expected(listing);
+    for (std::string entry; std::getline(expected, entry);)
+        EXPECT_NE(second.out.find("\n" + entry + "\n"), std::string::npos) << entry << "\n" << second.out;
+}
+
+TEST_F(SimRunnerTest, DumpPrintsTheRunningSceneOneNodeALine) {
+    RunResult result = run("frames 2\ndump\necho done\n");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::regex nodeLine(R"(^(  )*\S+ tag=-?\d+ pos=\(\S+,\S+\) scale=(\S+|\(\S+,\S+\)) rot=\S+ z=-?\d+ )"
+                              R"(visible=(true|false) opacity=\d+( ".*")? actions=\d+$)");
+    std::vector<std::string> lines = result.lines();
+    auto first =
+        std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("Scene ", 0) == 0; });
+    ASSERT_NE(first, lines.end()) << result.out;
+    int nodes = 0;
+    for (auto line = first; line != lines.end() && line->rfind("[", 0) != 0; ++line, ++nodes)
+        EXPECT_TRUE(std::regex_match(*line, nodeLine)) << *line;
+    EXPECT_GE(nodes, 2) << "the scene and its game layer";
+    EXPECT_EQ(first[1].rfind("  ", 0), 0u) << "children are indented two spaces";
+}
+
+TEST_F(SimRunnerTest, WithoutADataDirTheFirstLineNamesANewTemporaryOne) {
+    RunResult result = run("quit\necho never\n", "--data-dir ''");
+    // An empty --data-dir is refused; the default makes one.
+    EXPECT_EQ(result.exitCode, 2);
+
+    std::ofstream(m_dir / "empty.sim").close();
+    std::string command = shellQuoted(GRUBBLESTOMPS_SIM_PROGRAM) + " < " + shellQuoted(m_dir / "empty.sim") + " > " +
+                          shellQuoted(m_dir / "out");
+    ASSERT_EQ(WEXITSTATUS(std::system(command.c_str())), 0);
+    std::string out = readAll(m_dir / "out");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(out, match, std::regex(R"(^\[   0\.000\] log data dir (/\S+/)\n)"))) << out;
+    fs::path dataDir = match[1].str();
+    EXPECT_TRUE(fs::is_directory(dataDir));
+    std::error_code ec;
+    fs::remove_all(dataDir, ec);
+}
+
+} // namespace
