@@ -24,6 +24,8 @@ bool Germs_PlayArea::BuildScene() {
     buildRoundHud(this, values());
     armCountdownStarter();
     buildSettingsPanel(*this);
+    CharacterCreate();
+    schedule(&Germs_PlayArea::RandomExpression, kRandomExpressionSeconds);
     buildTouchRipple(this);
     buildResultPopUp(*this);
     showSoundStates();
@@ -37,9 +39,22 @@ void Germs_PlayArea::PlayAction() {
     setTouchEnabled(true);
 }
 
+void Germs_PlayArea::touchesBegan(const engine::TouchSet& touches) {
+    PlayArea::touchesBegan(touches);
+    eyeFollowBegan(touchPoint);
+}
+
+void Germs_PlayArea::touchesMoved(const engine::TouchSet& touches) {
+    PlayArea::touchesMoved(touches);
+    eyeFollowMoved(touchPoint);
+}
+
 void Germs_PlayArea::touchesEnded(const engine::TouchSet& touches) {
     PlayArea::touchesEnded(touches);
+    eyeFollowRestore();
     if (germsCleared && dustCleaned && sprayDone) FinishRound();
+    // Also on the touch that finishes the round; GameOverAction stops it again.
+    eyeFollowRearm();
 }
 
 void Germs_PlayArea::onTickBeforeClockSound() {
@@ -62,5 +77,5 @@ bool Germs_PlayArea::allTasksDone() const {
 }
 
 void Germs_PlayArea::RandomExpression() {
-    // The girl's expressions come with her rig.
+    playRandomExpression();
 }

@@ -32,6 +32,8 @@ bool Sewing_PlayArea::BuildScene() {
     buildRoundHud(this, values());
     armCountdownStarter();
     buildSettingsPanel(*this);
+    CharacterCreate();
+    schedule(&Sewing_PlayArea::RandomExpression, kRandomExpressionSeconds);
     buildHandHint(engine::Point(kFirstSpotMarkerPoint.x, kFirstSpotMarkerPoint.y + kHandAboveMarker));
     buildTouchRipple(this);
     buildResultPopUp(*this);
@@ -63,5 +65,21 @@ bool Sewing_PlayArea::allTasksDone() const {
 }
 
 void Sewing_PlayArea::RandomExpression() {
-    // The girl's expressions come with her rig.
+    playRandomExpression();
+}
+
+void Sewing_PlayArea::touchesBegan(const engine::TouchSet& touches) {
+    PlayArea::touchesBegan(touches);
+    eyeFollowBegan(touchPoint);
+}
+
+void Sewing_PlayArea::touchesMoved(const engine::TouchSet& touches) {
+    PlayArea::touchesMoved(touches);
+    eyeFollowMoved(touchPoint);
+}
+
+void Sewing_PlayArea::touchesEnded(const engine::TouchSet& touches) {
+    PlayArea::touchesEnded(touches);
+    eyeFollowRestore();
+    eyeFollowRearm();
 }

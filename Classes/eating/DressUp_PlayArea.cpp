@@ -24,6 +24,9 @@ bool DressUp_PlayArea::init() {
     addChild(background, 0);
     buildRoundHud(this, values());
     PlayAction();
+    CharacterCreate();
+    // The wardrobe set-up comes between the build and the first schedule.
+    schedule(&DressUp_PlayArea::RandomExpression, kRandomExpressionSeconds);
     buildSettingsPanel(*this);
     buildTouchRipple(this);
     buildResultPopUp(*this);
@@ -42,5 +45,21 @@ void DressUp_PlayArea::onGameOverStops() {
 }
 
 void DressUp_PlayArea::RandomExpression() {
-    // The girl's expressions come with her rig.
+    playRandomExpression();
+}
+
+void DressUp_PlayArea::touchesBegan(const engine::TouchSet& touches) {
+    PlayArea::touchesBegan(touches);
+    eyeFollowBegan(touchPoint);
+}
+
+void DressUp_PlayArea::touchesMoved(const engine::TouchSet& touches) {
+    PlayArea::touchesMoved(touches);
+    eyeFollowMoved(touchPoint);
+}
+
+void DressUp_PlayArea::touchesEnded(const engine::TouchSet& touches) {
+    PlayArea::touchesEnded(touches);
+    eyeFollowRestore();
+    eyeFollowRearm();
 }

@@ -24,6 +24,7 @@ bool EatingCompition_PlayArea::BuildScene() {
     addChild(background, 0);
     buildRoundHud(this, values());
     buildSettingsPanel(*this);
+    CharacterCreate();
     buildHandHint();
     buildTouchRipple(this);
     buildResultPopUp(*this);
@@ -35,11 +36,22 @@ bool EatingCompition_PlayArea::BuildScene() {
 
 void EatingCompition_PlayArea::touchesBegan(const engine::TouchSet& touches) {
     PlayArea::touchesBegan(touches);
+    if (!fruitOnPlate) eyeFollowPose(touchPoint);
     if (tutorialDone) return;
     tutorialDone = 1;
     HandHint::HintPark(handHint, HandHint::Park::KeepVisible);
     setTouchEnabled(false);
     startCountdown();
+}
+
+void EatingCompition_PlayArea::touchesMoved(const engine::TouchSet& touches) {
+    PlayArea::touchesMoved(touches);
+    if (!fruitOnPlate) eyeFollowPose(touchPoint);
+}
+
+void EatingCompition_PlayArea::touchesEnded(const engine::TouchSet& touches) {
+    PlayArea::touchesEnded(touches);
+    if (!fruitOnPlate) eyeRestPose();
 }
 
 void EatingCompition_PlayArea::PlayAction() {

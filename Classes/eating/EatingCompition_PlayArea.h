@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/PlayArea.h"
+#include "rig/CharacterRig.h"
 
 namespace engine {
 class Scene;
@@ -11,14 +12,22 @@ class Scene;
 // hand hint, and the tutorial is one tap: the first tap stands for the first
 // fruit eaten up, which parks the hand, turns the touch off until Go and
 // starts the countdown.
-class EatingCompition_PlayArea : public PlayArea {
+class EatingCompition_PlayArea : public PlayArea, public CharacterRig {
 public:
     static engine::Scene* scene();
     static EatingCompition_PlayArea* create();
     GameKind gameKind() const override { return GameKind::EatingCompition; }
 
-    // Touch begin: the ripple; in the tutorial, the first fruit is eaten up.
+    // Touch begin: the ripple, the girl's eyes on the finger while no fruit
+    // lies on the plate; in the tutorial, the first fruit is eaten up.
     void touchesBegan(const engine::TouchSet& touches) override;
+    // Touch move and end: the girl's eyes follow the finger and go back to
+    // rest, while no fruit lies on the plate.
+    void touchesMoved(const engine::TouchSet& touches) override;
+    void touchesEnded(const engine::TouchSet& touches) override;
+    // The girl (CharacterRig) without expressions: her build and rest points.
+    void CharacterCreate() { buildCharacter(RigGame::EatingCompition, RigHost::forLayer(this)); }
+    void CharacterPosition() { positionCharacter(); }
     // The girl starts eating a fruit, unless the round is over.
     void EatingExpressionStart();
 
@@ -26,6 +35,9 @@ public:
     int childBar = 0;
     int girlBar = 0;
     unsigned char tutorialDone = 0;
+    // True while the child's fruit lies on the plate; the girl's eyes then
+    // keep still. Set and cleared by the child's fruit.
+    bool fruitOnPlate = false;
 
 protected:
     bool BuildScene() override;

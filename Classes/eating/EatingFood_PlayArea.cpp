@@ -23,6 +23,8 @@ bool EatingFood_PlayArea::BuildScene() {
     addChild(background, 0);
     buildRoundHud(this, values());
     buildSettingsPanel(*this);
+    CharacterCreate();
+    schedule(&EatingFood_PlayArea::RandomExpression, kRandomExpressionSeconds);
     buildHandHint();
     buildTouchRipple(this);
     buildResultPopUp(*this);
@@ -35,7 +37,19 @@ bool EatingFood_PlayArea::BuildScene() {
 
 void EatingFood_PlayArea::touchesBegan(const engine::TouchSet& touches) {
     PlayArea::touchesBegan(touches);
+    eyeFollowBegan(touchPoint);
     if (!tutorialDone) Think_Fruit_Generate();
+}
+
+void EatingFood_PlayArea::touchesMoved(const engine::TouchSet& touches) {
+    PlayArea::touchesMoved(touches);
+    eyeFollowMoved(touchPoint);
+}
+
+void EatingFood_PlayArea::touchesEnded(const engine::TouchSet& touches) {
+    PlayArea::touchesEnded(touches);
+    eyeFollowRestore();
+    eyeFollowRearm();
 }
 
 void EatingFood_PlayArea::Think_Fruit_Generate() {
@@ -58,5 +72,5 @@ void EatingFood_PlayArea::onGameOverStops() {
 }
 
 void EatingFood_PlayArea::RandomExpression() {
-    // The girl's expressions come with her rig.
+    playRandomExpression();
 }

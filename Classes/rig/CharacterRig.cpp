@@ -25,10 +25,22 @@ constexpr std::array<SpriteMember, kRigPartCount> kPartMembers = {
 
 // The dress-up twin of each part (null: none).
 constexpr std::array<SpriteMember, kRigPartCount> kShadowMembers = {
-    &CharacterRig::hairBackShadow, &CharacterRig::bodyShadow, &CharacterRig::earShadowL, &CharacterRig::earShadowR,
-    &CharacterRig::faceShadow,     nullptr,                   nullptr,                   nullptr,
-    nullptr,                       nullptr,                   nullptr,                   nullptr,
-    nullptr,                       nullptr,                   nullptr,                   nullptr,
+    &CharacterRig::hairBackShadow,
+    &CharacterRig::bodyShadow,
+    &CharacterRig::earShadowL,
+    &CharacterRig::earShadowR,
+    &CharacterRig::faceShadow,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
     &CharacterRig::hairFrontShadow,
 };
 
@@ -50,22 +62,38 @@ PartList partsOf(PoseTarget target) {
     using T = PoseTarget;
     using P = RigPart;
     switch (target) {
-    case T::Face: return {{P::Face}, 1};
-    case T::Hair: return {{P::HairBack, P::HairFront}, 2};
-    case T::Ears: return {{P::EarL, P::EarR}, 2};
-    case T::Lips: return {{P::Lips}, 1};
-    case T::Nose: return {{P::Nose}, 1};
-    case T::EyeWhites: return {{P::EyeWhiteL, P::EyeWhiteR}, 2};
-    case T::EyeCloses: return {{P::EyeCloseL, P::EyeCloseR}, 2};
-    case T::EyeCloseL: return {{P::EyeCloseL}, 1};
-    case T::EyeCloseR: return {{P::EyeCloseR}, 1};
-    case T::Eyeballs: return {{P::EyeballL, P::EyeballR}, 2};
-    case T::EyeballL: return {{P::EyeballL}, 1};
-    case T::EyeballR: return {{P::EyeballR}, 1};
-    case T::Eyebrows: return {{P::EyebrowL, P::EyebrowR}, 2};
-    case T::EyebrowL: return {{P::EyebrowL}, 1};
-    case T::EyebrowR: return {{P::EyebrowR}, 1};
-    case T::Cap: break;
+    case T::Face:
+        return {{P::Face}, 1};
+    case T::Hair:
+        return {{P::HairBack, P::HairFront}, 2};
+    case T::Ears:
+        return {{P::EarL, P::EarR}, 2};
+    case T::Lips:
+        return {{P::Lips}, 1};
+    case T::Nose:
+        return {{P::Nose}, 1};
+    case T::EyeWhites:
+        return {{P::EyeWhiteL, P::EyeWhiteR}, 2};
+    case T::EyeCloses:
+        return {{P::EyeCloseL, P::EyeCloseR}, 2};
+    case T::EyeCloseL:
+        return {{P::EyeCloseL}, 1};
+    case T::EyeCloseR:
+        return {{P::EyeCloseR}, 1};
+    case T::Eyeballs:
+        return {{P::EyeballL, P::EyeballR}, 2};
+    case T::EyeballL:
+        return {{P::EyeballL}, 1};
+    case T::EyeballR:
+        return {{P::EyeballR}, 1};
+    case T::Eyebrows:
+        return {{P::EyebrowL, P::EyebrowR}, 2};
+    case T::EyebrowL:
+        return {{P::EyebrowL}, 1};
+    case T::EyebrowR:
+        return {{P::EyebrowR}, 1};
+    case T::Cap:
+        break;
     }
     return {{}, 0};
 }
@@ -73,7 +101,8 @@ PartList partsOf(PoseTarget target) {
 engine::Animation* imageAnimation(const char* prefix, const char* word, float secondsPerImage,
                                   const std::vector<FrameRun>& runs) {
     engine::Animation* animation = engine::Animation::create(secondsPerImage);
-    for (int image : expandFrameRuns(runs)) animation->addFrameWithFileName(rigImageFile(prefix, word, image));
+    for (int image : expandFrameRuns(runs))
+        animation->addFrameWithFileName(rigImageFile(prefix, word, image));
     return animation;
 }
 
@@ -179,8 +208,8 @@ void CharacterRig::positionCharacter() {
 
 void CharacterRig::startIdleBlink(engine::Sprite* eyelid, const char* word) {
     engine::Animation* blink = imageAnimation(m_settings->prefix, word, kIdleBlinkSecondsPerImage, kIdleBlinkRuns);
-    eyelid->runAction(engine::RepeatForever::create(engine::Sequence::create(
-        {engine::DelayTime::create(kIdleBlinkPauseSeconds), engine::Animate::create(blink)})));
+    eyelid->runAction(engine::RepeatForever::create(
+        engine::Sequence::create({engine::DelayTime::create(kIdleBlinkPauseSeconds), engine::Animate::create(blink)})));
 }
 
 engine::Sprite* CharacterRig::partSprite(RigPart part) const {
@@ -245,7 +274,9 @@ void CharacterRig::restartRandomExpression() {
     scheduleOn(m_host.randomExpression, kRandomExpressionSeconds, true);
 }
 
-void CharacterRig::stopRandomExpression() { unscheduleOn(m_host.randomExpression); }
+void CharacterRig::stopRandomExpression() {
+    unscheduleOn(m_host.randomExpression);
+}
 
 void CharacterRig::scheduleOn(const RigSelector& selector, float seconds, bool repeat) {
     if (!m_host.layer || selector.empty()) return;
@@ -258,13 +289,15 @@ void CharacterRig::unscheduleOn(const RigSelector& selector) {
 }
 
 void CharacterRig::applyRows(const std::vector<PoseRow>& rows) {
-    for (const PoseRow& row : rows) applyRow(row);
+    for (const PoseRow& row : rows)
+        applyRow(row);
 }
 
 void CharacterRig::applyRow(const PoseRow& row) {
     if (row.target == PoseTarget::Cap) {
         if (cap)
-            for (const PoseStep& step : row.steps) applyStep(cap, capRest, nullptr, step);
+            for (const PoseStep& step : row.steps)
+                applyStep(cap, capRest, nullptr, step);
         return;
     }
     const PartList list = partsOf(row.target);
@@ -285,20 +318,32 @@ void CharacterRig::applyStep(engine::Sprite* sprite, engine::Point rest, const c
     if (!sprite) return;
     const engine::Point target = rest + step.offset;
     switch (step.kind) {
-    case PoseStepKind::Place: sprite->setPosition(target); break;
-    case PoseStepKind::SetScale: sprite->setScale(step.scaleX, step.scaleY); break;
-    case PoseStepKind::FlipX: sprite->setFlipX(step.on); break;
+    case PoseStepKind::Place:
+        sprite->setPosition(target);
+        break;
+    case PoseStepKind::SetScale:
+        sprite->setScale(step.scaleX, step.scaleY);
+        break;
+    case PoseStepKind::FlipX:
+        sprite->setFlipX(step.on);
+        break;
     case PoseStepKind::Texture:
         if (imageWord)
-            sprite->setTexture(engine::TextureCache::shared().addImage(
-                rigImageFile(m_settings->prefix, imageWord, step.image)));
+            sprite->setTexture(
+                engine::TextureCache::shared().addImage(rigImageFile(m_settings->prefix, imageWord, step.image)));
         break;
-    case PoseStepKind::StopAll: sprite->stopAllActions(); break;
-    case PoseStepKind::Move: sprite->runAction(engine::MoveTo::create(step.seconds, target)); break;
+    case PoseStepKind::StopAll:
+        sprite->stopAllActions();
+        break;
+    case PoseStepKind::Move:
+        sprite->runAction(engine::MoveTo::create(step.seconds, target));
+        break;
     case PoseStepKind::EasedMove:
         sprite->runAction(engine::EaseBackInOut::create(engine::MoveTo::create(step.seconds, target)));
         break;
-    case PoseStepKind::Scale: sprite->runAction(engine::ScaleTo::create(step.seconds, step.scaleX, step.scaleY)); break;
+    case PoseStepKind::Scale:
+        sprite->runAction(engine::ScaleTo::create(step.seconds, step.scaleX, step.scaleY));
+        break;
     case PoseStepKind::EasedScale:
         sprite->runAction(
             engine::EaseBackInOut::create(engine::ScaleTo::create(step.seconds, step.scaleX, step.scaleY)));
@@ -313,7 +358,8 @@ void CharacterRig::applyStep(engine::Sprite* sprite, engine::Point rest, const c
         break;
     case PoseStepKind::MovePath: {
         std::vector<engine::FiniteTimeAction*> moves;
-        for (engine::Point point : step.path) moves.push_back(engine::MoveTo::create(step.seconds, rest + point));
+        for (engine::Point point : step.path)
+            moves.push_back(engine::MoveTo::create(step.seconds, rest + point));
         sprite->runAction(engine::Sequence::create(moves));
         break;
     }

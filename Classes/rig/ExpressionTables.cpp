@@ -24,9 +24,15 @@ PoseStep scaled(PoseStep step, float sx, float sy) {
     return step;
 }
 
-PoseStep place(float dx = 0, float dy = 0) { return stepOf(K::Place, 0, {dx, dy}); }
-PoseStep setScale(float s) { return scaled(stepOf(K::SetScale), s, s); }
-PoseStep setScale(float sx, float sy) { return scaled(stepOf(K::SetScale), sx, sy); }
+PoseStep place(float dx = 0, float dy = 0) {
+    return stepOf(K::Place, 0, {dx, dy});
+}
+PoseStep setScale(float s) {
+    return scaled(stepOf(K::SetScale), s, s);
+}
+PoseStep setScale(float sx, float sy) {
+    return scaled(stepOf(K::SetScale), sx, sy);
+}
 PoseStep flipX(bool on) {
     PoseStep step = stepOf(K::FlipX);
     step.on = on;
@@ -37,11 +43,21 @@ PoseStep texture(int image) {
     step.image = image;
     return step;
 }
-PoseStep stopAll() { return stepOf(K::StopAll); }
-PoseStep move(float t, float dx = 0, float dy = 0) { return stepOf(K::Move, t, {dx, dy}); }
-PoseStep easedMove(float t, float dx = 0, float dy = 0) { return stepOf(K::EasedMove, t, {dx, dy}); }
-PoseStep scale(float t, float s) { return scaled(stepOf(K::Scale, t), s, s); }
-PoseStep easedScale(float t, float sx, float sy) { return scaled(stepOf(K::EasedScale, t), sx, sy); }
+PoseStep stopAll() {
+    return stepOf(K::StopAll);
+}
+PoseStep move(float t, float dx = 0, float dy = 0) {
+    return stepOf(K::Move, t, {dx, dy});
+}
+PoseStep easedMove(float t, float dx = 0, float dy = 0) {
+    return stepOf(K::EasedMove, t, {dx, dy});
+}
+PoseStep scale(float t, float s) {
+    return scaled(stepOf(K::Scale, t), s, s);
+}
+PoseStep easedScale(float t, float sx, float sy) {
+    return scaled(stepOf(K::EasedScale, t), sx, sy);
+}
 PoseStep jump(float t, float dx, float dy, float height, int jumps) {
     PoseStep step = stepOf(K::Jump, t, {dx, dy});
     step.height = height;
@@ -141,8 +157,7 @@ ExpressionTable hitTable() {
             {{T::Face, {easedScale(0.1f, 1, 0.85f)}},
              {T::Hair, {move(0.1f, 0, -30)}},
              {T::Ears, {easedMove(0.1f, 0, -10)}},
-             {T::Lips,
-              {flipX(false), setScale(1), place(0, -10), frames(0.1f, {{12, 13}}), jump(0.3f, 0, 0, 5, 2)}},
+             {T::Lips, {flipX(false), setScale(1), place(0, -10), frames(0.1f, {{12, 13}}), jump(0.3f, 0, 0, 5, 2)}},
              {T::Nose, {move(0.1f, 0, -10)}},
              {T::EyeWhites, {scale(0.1f, 1), place()}},
              {T::EyeCloses, {place(), frames(0.01f, {{13, 15}})}},
@@ -263,8 +278,7 @@ ExpressionTable leftEyeCloseTable() {
             {{T::Face, {easedScale(0.1f, 1, 0.95f)}},
              {T::Hair, {move(0.1f, 0, -15)}},
              {T::Ears, {easedMove(0.1f, 0, -25)}},
-             {T::Lips,
-              {flipX(false), setScale(0.8f), place(0, -10), frames(0.1f, {{12, 12}}), jump(0.3f, 0, 0, 5, 2)}},
+             {T::Lips, {flipX(false), setScale(0.8f), place(0, -10), frames(0.1f, {{12, 12}}), jump(0.3f, 0, 0, 5, 2)}},
              {T::Nose, {move(0.1f, 0, -10)}},
              {T::EyeWhites, {scale(0.1f, 1), place()}},
              {T::EyeCloseL, {place(), frames(0.01f, {{5, 1}})}},
@@ -284,8 +298,7 @@ ExpressionTable rightEyeCloseTable() {
             {{T::Face, {easedScale(0.1f, 1, 0.98f)}},
              {T::Hair, {move(0.1f, 0, -10)}},
              {T::Ears, {easedMove(0.1f, 0, -25)}},
-             {T::Lips,
-              {flipX(true), setScale(0.8f), place(0, -10), frames(0.1f, {{12, 12}}), jump(0.3f, 0, 0, 5, 2)}},
+             {T::Lips, {flipX(true), setScale(0.8f), place(0, -10), frames(0.1f, {{12, 12}}), jump(0.3f, 0, 0, 5, 2)}},
              {T::Nose, {move(0.1f, 0, -10)}},
              {T::EyeWhites, {scale(0.1f, 1), place()}},
              {T::EyeCloseL, {place(), frames(0.01f, {{13, 15}})}},
@@ -302,9 +315,8 @@ ExpressionTable rightEyeCloseTable() {
 // In RigExpression order.
 const std::array<ExpressionTable, kRigExpressionCount>& tables() {
     static const std::array<ExpressionTable, kRigExpressionCount> kTables = {
-        normalTable(),      happyTable(),       sadTable(),         tiredTable(),
-        hitTable(),         leftEyeTable(),     rightEyeTable(),    blinkingEyeTable(),
-        confusedTable(),    leftEyeCloseTable(), rightEyeCloseTable(),
+        normalTable(),   happyTable(),       sadTable(),      tiredTable(),        hitTable(),           leftEyeTable(),
+        rightEyeTable(), blinkingEyeTable(), confusedTable(), leftEyeCloseTable(), rightEyeCloseTable(),
     };
     return kTables;
 }
@@ -334,7 +346,9 @@ const ExpressionTable& expressionTable(RigExpression expression) {
     return tables()[index];
 }
 
-const std::array<RandomPick, kRandomPickCount>& randomPicks() { return kRandomPicks; }
+const std::array<RandomPick, kRandomPickCount>& randomPicks() {
+    return kRandomPicks;
+}
 
 std::vector<int> expandFrameRuns(const std::vector<FrameRun>& runs) {
     std::vector<int> images;

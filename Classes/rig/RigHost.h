@@ -14,8 +14,7 @@ struct RigSelector {
 
     bool empty() const { return key.empty() || !call; }
 
-    template <class Game, class Owner>
-    static RigSelector of(Game* game, void (Owner::*function)()) {
+    template <class Game, class Owner> static RigSelector of(Game* game, void (Owner::*function)()) {
         return {engine::SelectorKey::of(function), [game, function](float) { (game->*function)(); }};
     }
 };
@@ -33,8 +32,7 @@ struct RigHost {
     // A game whose girl has expressions: its RandomExpression,
     // NormalExpression and CheckNormalExpression members, and its
     // isGameOverDone() for the result.
-    template <class Game>
-    static RigHost forGame(Game* game) {
+    template <class Game> static RigHost forGame(Game* game) {
         RigHost host;
         host.layer = game;
         host.randomExpression = RigSelector::of(game, &Game::RandomExpression);

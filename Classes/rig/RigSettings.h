@@ -36,7 +36,9 @@ enum class RigPart {
     HairFront,
 };
 inline constexpr std::size_t kRigPartCount = 17;
-constexpr std::size_t partIndex(RigPart part) { return static_cast<std::size_t>(part); }
+constexpr std::size_t partIndex(RigPart part) {
+    return static_cast<std::size_t>(part);
+}
 
 // The three stacked containers, drawn back to front in this order.
 enum class RigContainer { Back, Body, Face };

@@ -1,35 +1,36 @@
 #pragma once
 
-#include "frame/PlayArea.h"
+#include "sports/SportsPlayArea.h"
 
 namespace engine {
+class FiniteTimeAction;
+class Node;
 class Scene;
-class Sprite;
 } // namespace engine
 
-// The basketball throw-and-catch game (level 25) on the round frame.
-// Until its throwers and throws are built, the scene has the frame's pieces,
-// the sky and background, the hand hint and the starter ball: the first tap
-// on the starter ball starts the countdown, and the round runs to its result.
-class BasketBall_PlayArea : public PlayArea {
+// The basketball throw-and-catch game (level 25, world 4) on the sports mechanism.
+// Two players on the court throw basketballs and bombs; a tapped ball
+// flies up over the ring, drops through it and bounces twice below it.
+class BasketBall_PlayArea : public SportsPlayArea {
 public:
     static engine::Scene* scene();
     static BasketBall_PlayArea* create();
     GameKind gameKind() const override { return GameKind::BasketBall; }
+    Sport sport() const override { return Sport::BasketBall; }
 
-    // The touch rule: the ripple, then the starter ball's first tap.
-    void touchesBegan(const engine::TouchSet& touches) override;
-
-    engine::Sprite* background = nullptr;
-    engine::Sprite* sky = nullptr;
-    // The intro ball thrown in at the build; its first tap starts the countdown.
-    engine::Sprite* starterBall = nullptr;
-    unsigned char starterTapped = 0;
+    // The sides' repeating throw selectors: PlayAction starts them, time-up stops them.
+    void Throw_BasketBall_and_Bomb_Left();
+    void Throw_BasketBall_and_Bomb_Right();
+    // End of a flight, 2.5 s after its launch; `sprite` (the slot's) is not used.
+    void Throw_BasketBall_and_Bomb_Left_Reset(engine::Node* sprite, int slot);
+    void Throw_BasketBall_and_Bomb_Right_Reset(engine::Node* sprite, int slot);
+    // The hand at a ball hit.
+    void BasketBall_Animation_Left(int slot, engine::Point p);
+    void BasketBall_Animation_Right(int slot, engine::Point p);
 
 protected:
-    bool BuildScene() override;
-    void PlayAction() override;
-
-private:
-    void buildStarterBall();
+    void scheduleThrow(Side s, float intervalSeconds) override;
+    void unscheduleThrows() override;
+    engine::FiniteTimeAction* makeResetCall(Side s, int slot) override;
+    void runBallHitEffect(Side s, int slot, engine::Point p) override;
 };

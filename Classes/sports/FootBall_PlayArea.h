@@ -1,35 +1,36 @@
 #pragma once
 
-#include "frame/PlayArea.h"
+#include "sports/SportsPlayArea.h"
 
 namespace engine {
+class FiniteTimeAction;
+class Node;
 class Scene;
-class Sprite;
 } // namespace engine
 
-// The football throw-and-catch game (level 17) on the round frame.
-// Until its throwers and throws are built, the scene has the frame's pieces,
-// the sky and background, the hand hint and the starter ball: the first tap
-// on the starter ball starts the countdown, and the round runs to its result.
-class FootBall_PlayArea : public PlayArea {
+// The football throw-and-catch game (level 17, world 3) on the sports mechanism.
+// Two players kick footballs and bombs up from the pitch; a tapped ball
+// flies into the net, somewhere across its width.
+class FootBall_PlayArea : public SportsPlayArea {
 public:
     static engine::Scene* scene();
     static FootBall_PlayArea* create();
     GameKind gameKind() const override { return GameKind::FootBall; }
+    Sport sport() const override { return Sport::FootBall; }
 
-    // The touch rule: the ripple, then the starter ball's first tap.
-    void touchesBegan(const engine::TouchSet& touches) override;
-
-    engine::Sprite* background = nullptr;
-    engine::Sprite* sky = nullptr;
-    // The intro ball thrown in at the build; its first tap starts the countdown.
-    engine::Sprite* starterBall = nullptr;
-    unsigned char starterTapped = 0;
+    // The sides' repeating throw selectors: PlayAction starts them, time-up stops them.
+    void Throw_FootBall_and_Bomb_Left();
+    void Throw_FootBall_and_Bomb_Right();
+    // End of a flight, 2.5 s after its launch; `sprite` (the slot's) is not used.
+    void Throw_FootBall_and_Bomb_Left_Reset(engine::Node* sprite, int slot);
+    void Throw_FootBall_and_Bomb_Right_Reset(engine::Node* sprite, int slot);
+    // The leg at a ball hit.
+    void FootBall_Animation_Left(int slot, engine::Point p);
+    void FootBall_Animation_Right(int slot, engine::Point p);
 
 protected:
-    bool BuildScene() override;
-    void PlayAction() override;
-
-private:
-    void buildStarterBall();
+    void scheduleThrow(Side s, float intervalSeconds) override;
+    void unscheduleThrows() override;
+    engine::FiniteTimeAction* makeResetCall(Side s, int slot) override;
+    void runBallHitEffect(Side s, int slot, engine::Point p) override;
 };

@@ -117,9 +117,14 @@ void SportsPlayArea::buildScenery() {
         engine::Sprite* sprite = addSprite(this, piece.file, piece.point, piece.z);
         if (piece.flipX) sprite->setFlipX(true);
         switch (piece.role) {
-        case SceneryRole::Sky: sky = sprite; break;
-        case SceneryRole::Background: background = sprite; break;
-        case SceneryRole::UnheldBackground: break;
+        case SceneryRole::Sky:
+            sky = sprite;
+            break;
+        case SceneryRole::Background:
+            background = sprite;
+            break;
+        case SceneryRole::UnheldBackground:
+            break;
         case SceneryRole::Leaves1:
             leaves1 = sprite;
             sprite->runAction(ButtonWobble());
@@ -128,10 +133,18 @@ void SportsPlayArea::buildScenery() {
             leaves2 = sprite;
             sprite->runAction(ButtonWobble());
             break;
-        case SceneryRole::NetBack: netBack = sprite; break;
-        case SceneryRole::NetTop: netTop = sprite; break;
-        case SceneryRole::Net: net = sprite; break;
-        case SceneryRole::Building: building = sprite; break;
+        case SceneryRole::NetBack:
+            netBack = sprite;
+            break;
+        case SceneryRole::NetTop:
+            netTop = sprite;
+            break;
+        case SceneryRole::Net:
+            net = sprite;
+            break;
+        case SceneryRole::Building:
+            building = sprite;
+            break;
         case SceneryRole::CatFace: {
             catFace = sprite;
             Point down = piece.point;
@@ -144,7 +157,8 @@ void SportsPlayArea::buildScenery() {
             })));
             break;
         }
-        case SceneryRole::Clouds: break;
+        case SceneryRole::Clouds:
+            break;
         }
     }
 }
@@ -449,10 +463,12 @@ void SportsPlayArea::runGoalFlight(engine::Sprite* sprite, Side s, int slot, boo
                                 ? engine::CallFuncND::create(this, &SportsPlayArea::zOrderChangeLeft, slot)
                                 : engine::CallFuncND::create(this, &SportsPlayArea::zOrderChangeRight, slot));
             break;
-        case GoalMove::Kind::Hide: moves.push_back(engine::Hide::create()); break;
+        case GoalMove::Kind::Hide:
+            moves.push_back(engine::Hide::create());
+            break;
         case GoalMove::Kind::BackToStart:
-            moves.push_back(engine::MoveTo::create(
-                move.seconds, starterForm ? row.starterEndPoint : row.side(s).startPoint));
+            moves.push_back(
+                engine::MoveTo::create(move.seconds, starterForm ? row.starterEndPoint : row.side(s).startPoint));
             break;
         }
     }
@@ -505,7 +521,8 @@ void SportsPlayArea::showBallHit(Side s, int slot, Point p) {
 
     if (row.hitFrameCount == 0) return;
     nodes.hitAnimation.reset(engine::Animation::create(row.hitFrameSeconds));
-    for (std::size_t i = 0; i < row.hitFrameCount; ++i) nodes.hitAnimation->addFrameWithFileName(row.hitFrames[i]);
+    for (std::size_t i = 0; i < row.hitFrameCount; ++i)
+        nodes.hitAnimation->addFrameWithFileName(row.hitFrames[i]);
     nodes.hitAnimate.reset(engine::Animate::create(nodes.hitAnimation.get()));
     hit->runAction(nodes.hitAnimate.get());
 }

@@ -68,8 +68,7 @@ constexpr SportValues kBasketBall{
     .hitSound = "Basketball_Ring.m4a",
     // Up above the ring, down through it, two bounces below it.
     .goalMoves = {moveTo(1.0f, {370, 800}), kRelayer, moveTo(0.5f, {370, 400}), moveTo(0.25f, {370, 550}),
-                  moveTo(0.25f, {370, 400}), moveTo(0.25f, {370, 450}), moveTo(0.25f, {370, 400}), kHide,
-                  kBackToStart},
+                  moveTo(0.25f, {370, 400}), moveTo(0.25f, {370, 450}), moveTo(0.25f, {370, 400}), kHide, kBackToStart},
     .goalMoveCount = 9,
     .goalHopHeight = 350,
     .relayerInFlightZ = 20, // between the ring's back (z 2) and its front (z 25)
@@ -122,8 +121,8 @@ constexpr SportValues kFootBall{
     .resetHides = true,
     .hitSound = "Football_Kick.m4a",
     // Into the net, somewhere across its width.
-    .goalMoves = {moveTo(1.0f, {265, 725}, 250), kRelayer, moveTo(0.5f, {265, 700}, 250), kHide, kBackToStart,
-                  kNoMove, kNoMove, kNoMove, kNoMove},
+    .goalMoves = {moveTo(1.0f, {265, 725}, 250), kRelayer, moveTo(0.5f, {265, 700}, 250), kHide, kBackToStart, kNoMove,
+                  kNoMove, kNoMove, kNoMove},
     .goalMoveCount = 5,
     .goalHopHeight = 350,
     .relayerInFlightZ = -1,
@@ -176,8 +175,8 @@ constexpr SportValues kRugby{
     .resetHides = true,
     .hitSound = "Rugby_Throw.m4a",
     // Up above the posts, then down behind them.
-    .goalMoves = {moveTo(1.0f, {370, 880}), kRelayer, moveTo(0.5f, {370, 600}), kHide, kBackToStart, kNoMove,
-                  kNoMove, kNoMove, kNoMove},
+    .goalMoves = {moveTo(1.0f, {370, 880}), kRelayer, moveTo(0.5f, {370, 600}), kHide, kBackToStart, kNoMove, kNoMove,
+                  kNoMove, kNoMove},
     .goalMoveCount = 5,
     .goalHopHeight = 350,
     .relayerInFlightZ = 1, // behind the posts (z 2)

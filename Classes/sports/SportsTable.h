@@ -47,16 +47,16 @@ constexpr int hitSpriteIndex(int slot) {
 // loop it starts as it is added.
 enum class SceneryRole {
     Sky,
-    Clouds,              // the particle system "Sports_Cloud_Particals.plist"
-    Background,          // held by `background`
-    UnheldBackground,    // BasketBall's first background copy: held by no member
-    Leaves1,             // starts ButtonWobble
-    Leaves2,             // starts ButtonWobble
+    Clouds,           // the particle system "Sports_Cloud_Particals.plist"
+    Background,       // held by `background`
+    UnheldBackground, // BasketBall's first background copy: held by no member
+    Leaves1,          // starts ButtonWobble
+    Leaves2,          // starts ButtonWobble
     NetBack,
     NetTop,
     Net,
     Building,
-    CatFace,             // starts the cat's peek loop
+    CatFace, // starts the cat's peek loop
 };
 
 struct SceneryPiece {
@@ -70,8 +70,9 @@ struct SceneryPiece {
 // One step of a scored ball's scripted flight into the goal (GoalFlight).
 struct GoalMove {
     enum class Kind {
-        MoveTo,      // move-to `seconds` to `point`; x = point.x + randomSpanX × r, r a fresh unit draw when the span is not 0
-        Relayer,     // the side's re-layering callback, given the slot index (left out of the starter form)
+        MoveTo, // move-to `seconds` to `point`; x = point.x + randomSpanX × r, r a fresh unit draw when the span is not
+                // 0
+        Relayer, // the side's re-layering callback, given the slot index (left out of the starter form)
         Hide,
         BackToStart, // move-to 0.01 s to the side's start point (the starter form: to its own end point)
     };

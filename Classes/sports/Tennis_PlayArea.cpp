@@ -1,27 +1,7 @@
 #include "sports/Tennis_PlayArea.h"
 
-#include "engine/actions/Actions.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/base/Random.h"
+#include "engine/actions/CallActions.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Sprite.h"
-#include "frame/DesignSpace.h"
-#include "frame/HandHint.h"
-#include "shell/Globals.h"
-
-namespace {
-
-constexpr const char* kSkyImage = "Tennis_Sky_IPad.png";
-constexpr const char* kBackgroundImage = "Tennis_Bg_IPad.png";
-constexpr int kBackgroundZ = 0;
-constexpr const char* kBallImage = "Tennis_Ball_Game.png";
-constexpr const char* kHitSound = "Teniss_Hit.m4a";
-// Where the Left side's throws start, and where the starter ball lands.
-constexpr engine::Point kLeftStartPoint{627, 595};
-constexpr engine::Point kStarterLandingPoint{384, 450};
-constexpr int kStarterZ = 60;
-
-} // namespace
 
 engine::Scene* Tennis_PlayArea::scene() {
     return sceneWithLayer(create(), "Tennis_PlayArea");
@@ -31,57 +11,52 @@ Tennis_PlayArea* Tennis_PlayArea::create() {
     return engine::createObject<Tennis_PlayArea>();
 }
 
-bool Tennis_PlayArea::BuildScene() {
-    tellPlatformSceneOpens();
-    setTouchEnabled(true);
-    starThresholds = starThresholdsFor(gameKind(), Char_Selection_Global);
-
-    sky = engine::Sprite::create(kSkyImage);
-    sky->setPosition(DesignSpace::centre);
-    addChild(sky, 0);
-    background = engine::Sprite::create(kBackgroundImage);
-    background->setPosition(DesignSpace::centre);
-    addChild(background, kBackgroundZ);
-
-    buildSportsBackButton(*this);
-    buildRoundHud(this, values());
-    buildHandHint();
-    buildStarterBall();
-    buildTouchRipple(this);
-    buildResultPopUp(*this);
-    showSoundStates();
-    armBackKey();
-    return true;
+void Tennis_PlayArea::Throw_Tennis_and_Bomb_Left() {
+    launchThrow(Side::Left);
 }
 
-void Tennis_PlayArea::buildStarterBall() {
-    starterBall = engine::Sprite::create(kBallImage);
-    starterBall->setPosition(kLeftStartPoint);
-    starterBall->setScale(0.0f);
-    addChild(starterBall, kStarterZ);
-    const float height = 450.0f + 150.0f * static_cast<float>(engine::random01());
-    starterBall->runAction(engine::Spawn::create({
-        engine::ScaleTo::create(1.0f, 1.0f),
-        engine::RotateBy::create(1.5f, 720.0f),
-        engine::Sequence::create(
-            {engine::DelayTime::create(0.3f), engine::JumpTo::create(1.5f, kStarterLandingPoint, height, 1)}),
-    }));
+void Tennis_PlayArea::Throw_Tennis_and_Bomb_Right() {
+    launchThrow(Side::Right);
 }
 
-void Tennis_PlayArea::touchesBegan(const engine::TouchSet& touches) {
-    if (touches.empty()) return;
-    touchPoint = touches.front()->location();
-    UserTouchAction(touchPoint);
-    // The ripple's box is the tap's area.
-    if (starterTapped || !starterBall || !rippleSprite) return;
-    if (!starterBall->boundingBox().intersectsRect(rippleSprite->boundingBox())) return;
-    engine::audioEngine().playEffect(kHitSound, false);
-    starterBall->stopAllActions();
-    starterTapped = 1;
-    HandHint::HintPark(handHint, HandHint::Park::Hide);
-    startCountdown();
+void Tennis_PlayArea::Throw_Tennis_and_Bomb_Left_Reset(engine::Node*, int slot) {
+    resetThrow(Side::Left, slot);
 }
 
-void Tennis_PlayArea::PlayAction() {
-    startRoundClock();
+void Tennis_PlayArea::Throw_Tennis_and_Bomb_Right_Reset(engine::Node*, int slot) {
+    resetThrow(Side::Right, slot);
+}
+
+void Tennis_PlayArea::Tennis_Animation_Left(int slot, engine::Point p) {
+    showBallHit(Side::Left, slot, p);
+}
+
+void Tennis_PlayArea::Tennis_Animation_Right(int slot, engine::Point p) {
+    showBallHit(Side::Right, slot, p);
+}
+
+void Tennis_PlayArea::scheduleThrow(Side s, float intervalSeconds) {
+    if (s == Side::Left)
+        schedule(&Tennis_PlayArea::Throw_Tennis_and_Bomb_Left, intervalSeconds);
+    else
+        schedule(&Tennis_PlayArea::Throw_Tennis_and_Bomb_Right, intervalSeconds);
+}
+
+void Tennis_PlayArea::unscheduleThrows() {
+    unschedule(&Tennis_PlayArea::Throw_Tennis_and_Bomb_Left);
+    unschedule(&Tennis_PlayArea::Throw_Tennis_and_Bomb_Right);
+}
+
+engine::FiniteTimeAction* Tennis_PlayArea::makeResetCall(Side s, int slot) {
+    // The slot index rides in the action by value.
+    if (s == Side::Left)
+        return engine::CallFuncND::create(this, &Tennis_PlayArea::Throw_Tennis_and_Bomb_Left_Reset, slot);
+    return engine::CallFuncND::create(this, &Tennis_PlayArea::Throw_Tennis_and_Bomb_Right_Reset, slot);
+}
+
+void Tennis_PlayArea::runBallHitEffect(Side s, int slot, engine::Point p) {
+    if (s == Side::Left)
+        Tennis_Animation_Left(slot, p);
+    else
+        Tennis_Animation_Right(slot, p);
 }

@@ -1,6 +1,10 @@
 #include "engine/base/Geometry.h"
 
 #include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <limits>
+#include <optional>
 
 namespace engine {
 
@@ -15,18 +19,50 @@ AffineTransform AffineTransform::concat(const AffineTransform& o) const {
     return r;
 }
 
+namespace {
+
+// The determinant in double precision: float products of tiny scales
+// (1e-30 × 1e-30) underflow to 0 although the transform is invertible.
+double determinantOf(const AffineTransform& t) {
+    return static_cast<double>(t.a) * t.d - static_cast<double>(t.b) * t.c;
+}
+
+bool allFinite(std::initializer_list<double> values) {
+    for (double v : values)
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
+// The inverse, or nothing when the transform collapses the plane.
+std::optional<AffineTransform> inverseOf(const AffineTransform& t) {
+    if (!allFinite({t.a, t.b, t.c, t.d, t.tx, t.ty})) return std::nullopt;
+    const double det = determinantOf(t);
+    if (det == 0.0 || !std::isfinite(det)) return std::nullopt;
+    const double inv = 1.0 / det;
+    const double entries[6] = {
+        t.d * inv,
+        -t.b * inv,
+        -t.c * inv,
+        t.a * inv,
+        (static_cast<double>(t.c) * t.ty - static_cast<double>(t.d) * t.tx) * inv,
+        (static_cast<double>(t.b) * t.tx - static_cast<double>(t.a) * t.ty) * inv,
+    };
+    // Entries beyond float range would turn points into infinities.
+    for (double v : entries)
+        if (!(std::fabs(v) <= std::numeric_limits<float>::max())) return std::nullopt;
+    return AffineTransform{static_cast<float>(entries[0]), static_cast<float>(entries[1]),
+                           static_cast<float>(entries[2]), static_cast<float>(entries[3]),
+                           static_cast<float>(entries[4]), static_cast<float>(entries[5])};
+}
+
+} // namespace
+
+bool AffineTransform::isInvertible() const {
+    return inverseOf(*this).has_value();
+}
+
 AffineTransform AffineTransform::inverted() const {
-    float det = a * d - b * c;
-    if (det == 0.0f) return {};
-    float inv = 1.0f / det;
-    AffineTransform r;
-    r.a = d * inv;
-    r.b = -b * inv;
-    r.c = -c * inv;
-    r.d = a * inv;
-    r.tx = (c * ty - d * tx) * inv;
-    r.ty = (b * tx - a * ty) * inv;
-    return r;
+    return inverseOf(*this).value_or(AffineTransform{0, 0, 0, 0, kUnreachablePoint.x, kUnreachablePoint.y});
 }
 
 Rect AffineTransform::applyToRect(const Rect& r) const {

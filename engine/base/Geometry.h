@@ -66,6 +66,11 @@ struct Rect {
     constexpr bool operator==(const Rect&) const = default;
 };
 
+// Where converting into the space of a node that covers no area lands: finite
+// (arithmetic on it stays finite) and left of and below any box placed at the
+// origin, such as a node's (0, 0, width, height).
+inline constexpr Point kUnreachablePoint{-1.0e7f, -1.0e7f};
+
 // 2D affine transform: x' = a·x + c·y + tx, y' = b·x + d·y + ty.
 struct AffineTransform {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
@@ -74,6 +79,14 @@ struct AffineTransform {
     Point apply(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     // (this ∘ other): applies `other` first, then this.
     AffineTransform concat(const AffineTransform& other) const;
+    // False when the transform collapses the plane onto a line or a point (a
+    // node scaled to 0 on some axis, here or in a parent) or holds a value
+    // that is not finite.
+    bool isInvertible() const;
+    // The inverse. A transform that is not invertible has none: its
+    // "inverse" sends every point to kUnreachablePoint, so a hit test in the
+    // space of a collapsed node never succeeds (it covers no area) and the
+    // difference of two converted points is zero (a drag moves nothing).
     AffineTransform inverted() const;
     // Axis-aligned box of a rect through this transform.
     Rect applyToRect(const Rect& r) const;

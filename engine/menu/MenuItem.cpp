@@ -1,7 +1,5 @@
 #include "engine/menu/MenuItem.h"
 
-#include <cmath>
-
 namespace engine {
 
 MenuItem* MenuItem::create() {
@@ -44,9 +42,8 @@ bool MenuItem::containsWorldPoint(Point glPoint) const {
     Size size = contentSize();
     if (!(size.width > 0.0f) || !(size.height > 0.0f)) return false;
     AffineTransform toWorld = nodeToWorldTransform();
-    float determinant = toWorld.a * toWorld.d - toWorld.b * toWorld.c;
     // A node scaled to 0 (here or above) covers no area.
-    if (determinant == 0.0f || !std::isfinite(determinant)) return false;
+    if (!toWorld.isInvertible()) return false;
     Point local = toWorld.inverted().apply(glPoint);
     return Rect(0, 0, size.width, size.height).containsPoint(local);
 }

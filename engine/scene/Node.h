@@ -88,6 +88,9 @@ public:
     AffineTransform nodeToParentTransform() const;
     AffineTransform nodeToWorldTransform() const;
     AffineTransform worldToNodeTransform() const;
+    // A node that covers no area (scaled to 0 on some axis, itself or through
+    // a parent) has no node space: every point converts to kUnreachablePoint,
+    // outside its (0, 0, width, height).
     Point convertToNodeSpace(Point worldPoint) const;
     Point convertToWorldSpace(Point nodePoint) const;
     // The axis-aligned box, in the parent's space, of (0, 0, width, height)

@@ -38,21 +38,128 @@ SDL_Surface* transparentSurface(int width, int height) {
     return surface;
 }
 
-int wrappedAlign(TextAlignment alignment) {
-    switch (alignment) {
-    case TextAlignment::Left:
-        return TTF_WRAPPED_ALIGN_LEFT;
-    case TextAlignment::Center:
-        return TTF_WRAPPED_ALIGN_CENTER;
-    case TextAlignment::Right:
-        return TTF_WRAPPED_ALIGN_RIGHT;
-    }
-    return TTF_WRAPPED_ALIGN_LEFT;
+// Width in pixels of one line of text (0 for an empty line or when SDL_ttf
+// can't measure it).
+int lineWidth(TTF_Font* font, const std::string& line) {
+    if (line.empty()) return 0;
+    int width = 0;
+    int height = 0;
+    if (TTF_SizeUTF8(font, line.c_str(), &width, &height) != 0) return 0;
+    return std::max(width, 0);
 }
 
-Uint32 wrapLengthPixels(float maxWidth) {
-    if (!(maxWidth > 0.0f)) return 0; // 0: break at '\n' only
-    return static_cast<Uint32>(std::max(1.0f, std::floor(maxWidth)));
+// Bytes of the first `codePoints` UTF-8 characters of `text` (at least one
+// character when the text is not empty, so breaking always advances).
+std::size_t bytesOfCodePoints(const std::string& text, int codePoints) {
+    std::size_t bytes = 0;
+    int seen = 0;
+    while (bytes < text.size()) {
+        std::size_t next = bytes + 1;
+        while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80) ++next;
+        if (seen >= std::max(codePoints, 1)) break;
+        bytes = next;
+        ++seen;
+    }
+    return bytes;
+}
+
+struct TextLine {
+    std::string text;
+    int widthPixels = 0;
+};
+
+// Greedy word wrap of one paragraph (no '\n') to `limitPixels` (0: none).
+// Words are split at spaces, the space at a break is dropped, and a word
+// wider than the limit is cut between characters.
+void wrapParagraph(TTF_Font* font, const std::string& paragraph, int limitPixels, std::vector<TextLine>& out) {
+    if (limitPixels <= 0) {
+        out.push_back({paragraph, lineWidth(font, paragraph)});
+        return;
+    }
+    std::string line;
+    bool lineStarted = false;
+    std::size_t wordStart = 0;
+    while (wordStart <= paragraph.size()) {
+        std::size_t wordEnd = paragraph.find(' ', wordStart);
+        if (wordEnd == std::string::npos) wordEnd = paragraph.size();
+        std::string word = paragraph.substr(wordStart, wordEnd - wordStart);
+        wordStart = wordEnd + 1;
+
+        std::string candidate = lineStarted ? line + " " + word : word;
+        if (lineWidth(font, candidate) <= limitPixels) {
+            line = std::move(candidate);
+            lineStarted = true;
+            continue;
+        }
+        if (lineStarted) out.push_back({line, lineWidth(font, line)});
+        while (lineWidth(font, word) > limitPixels) {
+            int extent = 0;
+            int count = 0;
+            if (TTF_MeasureUTF8(font, word.c_str(), limitPixels, &extent, &count) != 0) count = 1;
+            std::size_t cut = bytesOfCodePoints(word, count);
+            if (cut >= word.size()) break;
+            std::string piece = word.substr(0, cut);
+            out.push_back({piece, lineWidth(font, piece)});
+            word.erase(0, cut);
+        }
+        line = std::move(word);
+        lineStarted = true;
+    }
+    out.push_back({line, lineWidth(font, line)});
+}
+
+// The lines renderTextSurface draws and measureText measures: broken at
+// '\n' (a "\r\n" counts as one) and, when maxWidth > 0, wrapped to it.
+std::vector<TextLine> layoutLines(TTF_Font* font, const std::string& text, float maxWidth) {
+    const int limit = maxWidth > 0.0f ? std::max(1, static_cast<int>(std::floor(maxWidth))) : 0;
+    std::vector<TextLine> lines;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string paragraph = text.substr(start, end - start);
+        if (!paragraph.empty() && paragraph.back() == '\r') paragraph.pop_back();
+        wrapParagraph(font, paragraph, limit, lines);
+        start = end + 1;
+    }
+    return lines;
+}
+
+struct TextBlock {
+    int widthPixels = 1;
+    int heightPixels = 1;
+    int lineSkipPixels = 0;
+};
+
+TextBlock blockOf(TTF_Font* font, const std::vector<TextLine>& lines) {
+    TextBlock block;
+    for (const TextLine& line : lines) block.widthPixels = std::max(block.widthPixels, line.widthPixels);
+    block.lineSkipPixels = std::max(TTF_FontLineSkip(font), 1);
+    const int count = static_cast<int>(std::max<std::size_t>(lines.size(), 1));
+    block.heightPixels = std::max(1, (count - 1) * block.lineSkipPixels + TTF_FontHeight(font));
+    return block;
+}
+
+// Lays one rendered line onto the block. Every line has the same colour, so
+// where lines overlap (a line skip below the glyph height) the stronger
+// coverage is kept.
+void composeLine(SDL_Surface* block, SDL_Surface* line, int left, int top) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(line, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return;
+    for (int y = 0; y < rgba->h; ++y) {
+        const int targetY = top + y;
+        if (targetY < 0 || targetY >= block->h) continue;
+        const auto* source = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
+        auto* target = static_cast<Uint8*>(block->pixels) + targetY * block->pitch;
+        for (int x = 0; x < rgba->w; ++x) {
+            const int targetX = left + x;
+            if (targetX < 0 || targetX >= block->w) continue;
+            const Uint8* from = source + 4 * x;
+            Uint8* to = target + 4 * targetX;
+            if (from[3] > to[3]) std::copy(from, from + 4, to);
+        }
+    }
+    SDL_FreeSurface(rgba);
 }
 
 } // namespace
@@ -137,36 +244,34 @@ SDL_Surface* renderTextSurface(TTF_Font* font, const std::string& text, float ma
     if (!font) return transparentSurface(1, 1);
     if (text.empty()) return transparentSurface(1, TTF_FontHeight(font));
 
-    TTF_SetFontWrappedAlign(font, wrappedAlign(alignment));
-    SDL_Color fg{color.r, color.g, color.b, color.a};
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), fg, wrapLengthPixels(maxWidth));
-    if (!rendered) {
-        // Text made only of line breaks or unsupported bytes: keep the layout one line high.
-        return transparentSurface(1, TTF_FontHeight(font));
+    const std::vector<TextLine> lines = layoutLines(font, text, maxWidth);
+    const TextBlock size = blockOf(font, lines);
+    SDL_Surface* block = transparentSurface(size.widthPixels, size.heightPixels);
+    if (!block) return nullptr;
+    const SDL_Color fg{color.r, color.g, color.b, color.a};
+    int top = 0;
+    for (const TextLine& line : lines) {
+        if (line.widthPixels > 0) {
+            if (SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, line.text.c_str(), fg)) {
+                int left = 0;
+                if (alignment == TextAlignment::Center)
+                    left = (size.widthPixels - rendered->w) / 2;
+                else if (alignment == TextAlignment::Right)
+                    left = size.widthPixels - rendered->w;
+                composeLine(block, rendered, left, top);
+                SDL_FreeSurface(rendered);
+            }
+        }
+        top += size.lineSkipPixels;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(rendered);
-    if (!rgba) return transparentSurface(1, TTF_FontHeight(font));
-    SDL_SetSurfaceBlendMode(rgba, SDL_BLENDMODE_BLEND);
-    return rgba;
+    return block;
 }
 
 Size measureText(TTF_Font* font, const std::string& text, float maxWidth) {
     if (!font) return {1, 1};
     if (text.empty()) return {1, static_cast<float>(TTF_FontHeight(font))};
-    if (wrapLengthPixels(maxWidth) == 0 && text.find('\n') == std::string::npos) {
-        int width = 0;
-        int height = 0;
-        if (TTF_SizeUTF8(font, text.c_str(), &width, &height) == 0 && width > 0)
-            return {static_cast<float>(width), static_cast<float>(height)};
-    }
-    // Wrapped layout: SDL_ttf has no public measure for it, so render and read
-    // the size back to match exactly.
-    SDL_Surface* surface = renderTextSurface(font, text, maxWidth, TextAlignment::Left, Color4B{});
-    if (!surface) return {1, 1};
-    Size size{static_cast<float>(surface->w), static_cast<float>(surface->h)};
-    SDL_FreeSurface(surface);
-    return size;
+    const TextBlock size = blockOf(font, layoutLines(font, text, maxWidth));
+    return {static_cast<float>(size.widthPixels), static_cast<float>(size.heightPixels)};
 }
 
 } // namespace engine

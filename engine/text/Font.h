@@ -52,15 +52,17 @@ private:
 
 // Renders UTF-8 text into a new RGBA surface (SDL_PIXELFORMAT_RGBA32, the
 // caller owns it), blended onto transparency. Lines break at '\n' and, when
-// maxWidth > 0, at word boundaries so no line is wider than maxWidth pixels;
-// the surface is as wide as its widest line and lines are aligned within it.
-// Empty text gives a transparent surface 1 pixel wide and one line high. A
-// null font or a rendering failure gives a 1×1 transparent surface.
+// maxWidth > 0, at spaces so no line is wider than maxWidth pixels (a single
+// word wider than that is cut between characters). Whatever the alignment,
+// the surface is exactly as wide as its widest line, and the lines are
+// aligned within it; lines are one font line skip apart. Empty text gives a
+// transparent surface 1 pixel wide and one line high. A null font gives a
+// 1×1 transparent surface.
 SDL_Surface* renderTextSurface(TTF_Font* font, const std::string& text, float maxWidth, TextAlignment alignment,
                                Color4B color);
 
-// Size in pixels of what renderTextSurface would produce for the same font,
-// text and maxWidth.
+// Size in pixels of what renderTextSurface produces for the same font, text
+// and maxWidth (with any alignment), without rendering.
 Size measureText(TTF_Font* font, const std::string& text, float maxWidth = 0);
 
 } // namespace engine

@@ -20,11 +20,12 @@ void appendTree(const engine::Node& node, int depth, std::string& out) {
     out.append(static_cast<std::size_t>(depth) * 2, ' ');
     out += describeNode(node);
     out += '\n';
-    // Drawing order: by z; among equal z the children are kept in order of
-    // arrival (every drawn frame sorts them so).
+    // Drawing order: by z, then by arrival (a reordered child counts as new).
     std::vector<engine::RefPtr<engine::Node>> children = node.children();
-    std::stable_sort(children.begin(), children.end(),
-                     [](const auto& a, const auto& b) { return a->zOrder() < b->zOrder(); });
+    std::sort(children.begin(), children.end(), [](const auto& a, const auto& b) {
+        if (a->zOrder() != b->zOrder()) return a->zOrder() < b->zOrder();
+        return a->arrivalOrder() < b->arrivalOrder();
+    });
     for (const auto& child : children)
         appendTree(*child, depth + 1, out);
 }

@@ -4,11 +4,12 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,6 +43,29 @@ std::string shellQuoted(const std::string& text) {
     for (char c : text)
         out += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return out + "'";
+}
+
+// A dump line: indent of two spaces per depth, then
+// TYPE tag=T pos=(X,Y) scale=S rot=R z=Z visible=B opacity=O ["CONTENT"] actions=N.
+bool isNodeLine(const std::string& line) {
+    std::size_t indent = line.find_first_not_of(' ');
+    if (indent == std::string::npos || indent % 2 != 0) return false;
+    std::vector<std::string> words;
+    std::size_t quoteStart = line.find(" \"");
+    std::size_t quoteEnd = line.rfind("\" actions=");
+    std::string plain = line.substr(indent);
+    if (quoteStart != std::string::npos) {
+        if (quoteEnd == std::string::npos || quoteEnd <= quoteStart) return false;
+        plain = line.substr(indent, quoteStart - indent) + line.substr(quoteEnd + 1);
+    }
+    std::istringstream in(plain);
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    const char* const keys[] = {"tag=", "pos=(", "scale=", "rot=", "z=", "visible=", "opacity=", "actions="};
+    if (words.size() != 1 + std::size(keys)) return false;
+    for (std::size_t i = 0; i < std::size(keys); ++i)
+        if (words[i + 1].rfind(keys[i], 0) != 0 || words[i + 1].size() == std::strlen(keys[i])) return false;
+    return words[6] == "visible=true" || words[6] == "visible=false";
 }
 
 class SimRunnerTest : public ::testing::Test {
@@ -166,15 +190,13 @@ TEST_F(SimRunnerTest, StoreSetIsListedByStoreAndKeptForTheNextRun) {
 TEST_F(SimRunnerTest, DumpPrintsTheRunningSceneOneNodeALine) {
     RunResult result = run("frames 2\ndump\necho done\n");
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    const std::regex nodeLine(R"(^(  )*\S+ tag=-?\d+ pos=\(\S+,\S+\) scale=(\S+|\(\S+,\S+\)) rot=\S+ z=-?\d+ )"
-                              R"(visible=(true|false) opacity=\d+( ".*")? actions=\d+$)");
     std::vector<std::string> lines = result.lines();
     auto first =
         std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("Scene ", 0) == 0; });
     ASSERT_NE(first, lines.end()) << result.out;
     int nodes = 0;
     for (auto line = first; line != lines.end() && line->rfind("[", 0) != 0; ++line, ++nodes)
-        EXPECT_TRUE(std::regex_match(*line, nodeLine)) << *line;
+        EXPECT_TRUE(isNodeLine(*line)) << *line;
     EXPECT_GE(nodes, 2) << "the scene and its game layer";
     EXPECT_EQ(first[1].rfind("  ", 0), 0u) << "children are indented two spaces";
 }
@@ -189,9 +211,10 @@ TEST_F(SimRunnerTest, WithoutADataDirTheFirstLineNamesANewTemporaryOne) {
                           shellQuoted(m_dir / "out");
     ASSERT_EQ(WEXITSTATUS(std::system(command.c_str())), 0);
     std::string out = readAll(m_dir / "out");
-    std::smatch match;
-    ASSERT_TRUE(std::regex_search(out, match, std::regex(R"(^\[   0\.000\] log data dir (/\S+/)\n)"))) << out;
-    fs::path dataDir = match[1].str();
+    const std::string firstLine = "[   0.000] log data dir ";
+    ASSERT_EQ(out.rfind(firstLine, 0), 0u) << out;
+    fs::path dataDir = out.substr(firstLine.size(), out.find('\n') - firstLine.size());
+    EXPECT_EQ(dataDir.string().back(), '/');
     EXPECT_TRUE(fs::is_directory(dataDir));
     std::error_code ec;
     fs::remove_all(dataDir, ec);

@@ -44,3 +44,34 @@ TEST(Geometry, TransformInverseRoundTrips) {
     EXPECT_NEAR(back.x, p.x, 1e-4);
     EXPECT_NEAR(back.y, p.y, 1e-4);
 }
+
+TEST(Geometry, TransformWithoutInverseSendsEveryPointOutsideTheOriginBox) {
+    using engine::AffineTransform;
+    struct Case {
+        const char* what;
+        AffineTransform t;
+        bool invertible;
+    };
+    const float nan = std::nanf("");
+    const Case cases[] = {
+        {"scaled to 0", {0, 0, 0, 0, 50, 60}, false},
+        {"x scaled to 0", {0, 0, 0, 2, 50, 60}, false},
+        {"y scaled to 0 and turned", {0.7f, -0.7f, 0, 0, 5, 5}, false},
+        {"not a number", {nan, 0, 0, 1, 0, 0}, false},
+        {"tiny but whole", {1e-20f, 0, 0, 1e-20f, 0, 0}, true},
+        {"plain", {2, 0, 0, 3, -4, 5}, true},
+    };
+    const Rect box(0, 0, 400, 300);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.t.isInvertible(), c.invertible);
+        if (c.invertible) continue;
+        const AffineTransform inverse = c.t.inverted();
+        for (Point p : {Point(0, 0), Point(50, 60), Point(200, 150), Point(-3, 1e6f)}) {
+            const Point q = inverse.apply(p);
+            EXPECT_FALSE(box.containsPoint(q));
+            EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y));
+            EXPECT_EQ(q, engine::kUnreachablePoint);
+        }
+    }
+}

@@ -65,25 +65,46 @@ TEST_F(TextSurfaceTest, WrapsToTheWidthAndMeasuresWhatItRenders) {
     struct Case {
         const char* text;
         float maxWidth;
-        int lines; // at least
+        int lines;
     };
     const Case cases[] = {
         {"One line", 0, 1},
         {"Two\nlines", 0, 2},
+        {"Windows\r\nbreak", 0, 2},
+        {"Trailing break\n", 0, 2},
         {"Several words that cannot fit on one line of a hundred pixels", 100, 3},
+        {"Short", 300, 1},             // narrower than the wrap width
+        {"Short\nand short", 300, 2}, // lines narrower than the wrap width
+        {"Unbreakablewordfarwiderthanthewidth", 60, 3},
     };
+    const int lineSkip = TTF_FontLineSkip(font);
+    const int fontHeight = TTF_FontHeight(font);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        SDL_Surface* surface = engine::renderTextSurface(font, c.text, c.maxWidth, TextAlignment::Left, {0, 0, 0, 255});
-        ASSERT_NE(surface, nullptr);
-        EXPECT_EQ(surface->format->format, SDL_PIXELFORMAT_RGBA32);
-        if (c.maxWidth > 0) {
-            EXPECT_LE(surface->w, c.maxWidth);
+        int leftWidth = 0;
+        for (TextAlignment alignment : {TextAlignment::Left, TextAlignment::Center, TextAlignment::Right}) {
+            SCOPED_TRACE(std::string(c.text) + " alignment " + std::to_string(static_cast<int>(alignment)));
+            SDL_Surface* surface = engine::renderTextSurface(font, c.text, c.maxWidth, alignment, {0, 0, 0, 255});
+            ASSERT_NE(surface, nullptr);
+            EXPECT_EQ(surface->format->format, SDL_PIXELFORMAT_RGBA32);
+            if (c.maxWidth > 0) {
+                EXPECT_LE(surface->w, c.maxWidth);
+            }
+            if (c.maxWidth == 0 || c.lines == 1) {
+                EXPECT_EQ(surface->h, (c.lines - 1) * lineSkip + fontHeight);
+            } else {
+                EXPECT_GE(surface->h, (c.lines - 1) * lineSkip + fontHeight);
+            }
+            // As wide as the widest line whatever the alignment, never padded
+            // out to the wrap width.
+            if (alignment == TextAlignment::Left) leftWidth = surface->w;
+            EXPECT_EQ(surface->w, leftWidth);
+            if (c.maxWidth >= 300) {
+                EXPECT_LT(surface->w, c.maxWidth);
+            }
+            EXPECT_EQ(engine::measureText(font, c.text, c.maxWidth),
+                      Size(static_cast<float>(surface->w), static_cast<float>(surface->h)));
+            SDL_FreeSurface(surface);
         }
-        EXPECT_GE(surface->h, c.lines * TTF_FontHeight(font));
-        EXPECT_EQ(engine::measureText(font, c.text, c.maxWidth),
-                  Size(static_cast<float>(surface->w), static_cast<float>(surface->h)));
-        SDL_FreeSurface(surface);
     }
 }
 

@@ -114,6 +114,36 @@ TEST_F(NodeTest, ConvertToWorldAndBack) {
     }
 }
 
+TEST_F(NodeTest, ConvertIntoANodeScaledToZeroLandsOutsideIt) {
+    RefPtr<Node> parent(Node::create());
+    parent->setContentSize({300, 300});
+    Node* child = Node::create();
+    child->setContentSize({40, 40});
+    child->setPosition(10, 20);
+    parent->addChild(child);
+    struct Case {
+        const char* what;
+        Point parentScale;
+        Point childScale;
+    };
+    const Case cases[] = {
+        {"child scaled to 0", {1, 1}, {0, 0}},
+        {"child flattened on x", {1, 1}, {0, 1}},
+        {"parent scaled to 0", {0, 0}, {1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        parent->setScale(c.parentScale.x, c.parentScale.y);
+        child->setScale(c.childScale.x, c.childScale.y);
+        const Rect own(0, 0, 40, 40);
+        for (Point world : {Point(10, 20), Point(30, 40), Point(0, 0)}) {
+            EXPECT_FALSE(own.containsPoint(child->convertToNodeSpace(world)));
+        }
+        // A drag across it moves nothing in its space.
+        EXPECT_EQ(child->convertToNodeSpace({10, 20}) - child->convertToNodeSpace({90, 70}), Point(0, 0));
+    }
+}
+
 // Notes its name when drawn.
 class DrawProbe : public Node {
 public:

@@ -29,37 +29,39 @@ struct EndState {
 };
 
 const EndState kEndStates[] = {
-    {"Happy", 1, 0, "Happy.m4a", 17, false, 0.9f, 1, 1, {1, 1}, {0, 5}, {0, 5}, 5, 5, {0, 5}, {0, 15}, 1.05f, 5, 5, 5,
-     5},
+    {"Happy", 1, 0, "Happy.m4a", 17,      false, 0.9f, 1, 1, {1, 1}, {0, 5},
+     {0, 5},  5, 5, {0, 5},      {0, 15}, 1.05f, 5,    5, 5, 5},
     {"Normal", 2, 0, "Normal.m4a", 14, false, 1, 5, 5, {1, 1}, {0, 0}, {0, 0}, 5, 5, {0, 0}, {0, 0}, 1, 0, 0, 0, 0},
     {"Sad", 3, 0, "Sad.m4a", 5, false, 1, 6, 6, {1, 1}, {0, -15}, {0, -15}, 5, 5, {0, 0}, {0, 0}, 1.02f, 0, -5, 0, 0},
-    {"Tired", 4, 0, "Tired.m4a", 10, false, 1, 5, 5, {1, 1}, {0, -5}, {0, -5}, 6, 6, {0, -5}, {0, -5}, 0.95f, -5, -5,
-     0, 0},
-    {"Hit", 5, 0, "Hit.m4a", 13, false, 1, 15, 15, {1, 1}, {0, 0}, {0, 0}, 3, 3, {5, -10}, {-20, -10}, 0.85f, -30, -10,
-     -10, 0},
-    {"LeftEye1", 6, 1, "Eye Close.m4a", 5, false, 1, 8, 8, {0.9f, 1.05f}, {-15, 0}, {-20, 0}, 5, 5, {0, 0}, {0, 0},
-     1.05f, 0, 0, 0, 0},
-    {"LeftEye2", 6, 2, "Eye Close.m4a", 8, false, 1, 5, 5, {1, 1}, {-15, 8}, {-15, 8}, 5, 5, {0, 10}, {0, -10}, 1.05f,
-     0, 0, 0, 0},
-    {"LeftEye3", 6, 3, "Eye Close.m4a", 5, false, 1, 1, 3, {1, 1}, {-15, -15}, {-15, -15}, 5, 5, {0, 10}, {0, -10},
-     1.05f, 0, 0, 0, 0},
-    {"RightEye1", 7, 1, "Eye Close.m4a", 5, false, 1, 8, 8, {0.9f, 1.05f}, {20, 0}, {15, 0}, 5, 5, {0, -15}, {0, -15},
-     1.05f, 5, 0, 0, 0},
-    {"RightEye2", 7, 2, "Eye Close.m4a", 10, false, 1, 5, 5, {0.9f, 1.05f}, {20, -15}, {15, -15}, 5, 5, {0, -15},
-     {0, 15}, 1.05f, 5, 0, 0, 0},
-    {"RightEye3", 7, 3, "Eye Close.m4a", 11, false, 1, 1, 1, {0.9f, 1.05f}, {15, 0}, {15, 0}, 5, 5, {0, -15}, {0, 15},
-     1.05f, 5, 0, 0, 0},
-    {"BlinkingEye", 8, 0, "Eye Blink.m4a", 14, false, 1, 5, 5, {1, 1}, {0, 0}, {0, 0}, 5, 5, {0, 0}, {0, 0}, 0.95f, -5,
-     0, 0, 0},
-    {"Confused", 9, 0, "Confused.m4a", 11, false, 1, 16, 16, {1, 1}, {-18, -1}, {-18, -1}, 5, 1, {0, 0}, {0, 0}, 0.95f,
-     -5, 0, 0, 0},
-    {"LeftEyeClose", 10, 0, "Eye Close.m4a", 12, false, 0.8f, 1, 15, {1, 1}, {0, 0}, {0, 0}, 5, 3, {5, -10},
-     {-20, -20}, 0.95f, -15, -25, -10, 0},
-    {"RightEyeClose", 11, 0, "Eye Close.m4a", 12, true, 0.8f, 15, 1, {1, 1}, {0, 0}, {0, 0}, 3, 5, {20, -20},
-     {-5, -10}, 0.98f, -10, -25, -10, 0},
+    {"Tired", 4, 0, "Tired.m4a", 10,      false, 1,  5,  5, {1, 1}, {0, -5},
+     {0, -5}, 6, 6, {0, -5},     {0, -5}, 0.95f, -5, -5, 0, 0},
+    {"Hit",  5, 0, "Hit.m4a", 13,         false, 1,   15,  15,  {1, 1}, {0, 0},
+     {0, 0}, 3, 3, {5, -10},  {-20, -10}, 0.85f, -30, -10, -10, 0},
+    {"LeftEye1", 6, 1,      "Eye Close.m4a", 5,     false, 1, 8, 8, {0.9f, 1.05f}, {-15, 0}, {-20, 0},
+     5,          5, {0, 0}, {0, 0},          1.05f, 0,     0, 0, 0},
+    {"LeftEye2", 6, 2, "Eye Close.m4a", 8,        false, 1, 5, 5, {1, 1}, {-15, 8},
+     {-15, 8},   5, 5, {0, 10},         {0, -10}, 1.05f, 0, 0, 0, 0},
+    {"LeftEye3", 6, 3, "Eye Close.m4a", 5,        false, 1, 1, 3, {1, 1}, {-15, -15},
+     {-15, -15}, 5, 5, {0, 10},         {0, -10}, 1.05f, 0, 0, 0, 0},
+    {"RightEye1", 7, 1,        "Eye Close.m4a", 5,     false, 1, 8, 8, {0.9f, 1.05f}, {20, 0}, {15, 0},
+     5,           5, {0, -15}, {0, -15},        1.05f, 5,     0, 0, 0},
+    {"RightEye2", 7, 2,        "Eye Close.m4a", 10,    false, 1, 5, 5, {0.9f, 1.05f}, {20, -15}, {15, -15},
+     5,           5, {0, -15}, {0, 15},         1.05f, 5,     0, 0, 0},
+    {"RightEye3", 7, 3,        "Eye Close.m4a", 11,    false, 1, 1, 1, {0.9f, 1.05f}, {15, 0}, {15, 0},
+     5,           5, {0, -15}, {0, 15},         1.05f, 5,     0, 0, 0},
+    {"BlinkingEye", 8, 0, "Eye Blink.m4a", 14,     false, 1,  5, 5, {1, 1}, {0, 0},
+     {0, 0},        5, 5, {0, 0},          {0, 0}, 0.95f, -5, 0, 0, 0},
+    {"Confused", 9, 0, "Confused.m4a", 11,     false, 1,  16, 16, {1, 1}, {-18, -1},
+     {-18, -1},  5, 1, {0, 0},         {0, 0}, 0.95f, -5, 0,  0,  0},
+    {"LeftEyeClose", 10, 0, "Eye Close.m4a", 12,         false, 0.8f, 1,   15,  {1, 1}, {0, 0},
+     {0, 0},         5,  3, {5, -10},        {-20, -20}, 0.95f, -15,  -25, -10, 0},
+    {"RightEyeClose", 11, 0, "Eye Close.m4a", 12,        true,  0.8f, 15,  1,   {1, 1}, {0, 0},
+     {0, 0},          3,  5, {20, -20},       {-5, -10}, 0.98f, -10,  -25, -10, 0},
 };
 
-std::string eatingImage(const char* word, int image) { return "EG_Char1_" + std::string(word) + "_" + std::to_string(image) + ".png"; }
+std::string eatingImage(const char* word, int image) {
+    return "EG_Char1_" + std::string(word) + "_" + std::to_string(image) + ".png";
+}
 
 class ExpressionEndStateTest : public rigtest::RigFixture, public ::testing::WithParamInterface<EndState> {};
 
@@ -184,15 +186,16 @@ TEST_F(RestPoseTest, CalledDirectlyItRunsTwice) {
 }
 
 TEST_F(RestPoseTest, ReArmDelaysOfTheExpressions) {
-    // NormalExpression and CheckNormalExpression after each expression called on its own.
+    // When the rest pose and eye follow come back after an expression called on its own.
     const struct {
         void (EatingFood_PlayArea::*expression)();
         double restAfter;
         double checkAfter;
     } cases[] = {
-        {&EatingFood_PlayArea::SadExpression, 0.8, 0.8},
+        // Both due at 0.8 s: the rest pose runs first and moves CheckNormalExpression on by 0.6 s.
+        {&EatingFood_PlayArea::SadExpression, 0.8, 1.4},
         {&EatingFood_PlayArea::ConfusedExpression, 1.2, 0.6},
-        {&EatingFood_PlayArea::RightEyeCloseExpression, 0.6, 0.6},
+        {&EatingFood_PlayArea::RightEyeCloseExpression, 0.6, 1.2},
     };
     for (const auto& c : cases) {
         EatingFood_PlayArea* game = openFeeding();
@@ -202,7 +205,7 @@ TEST_F(RestPoseTest, ReArmDelaysOfTheExpressions) {
         markLips();
         double restAt = -1;
         double checkAt = -1;
-        while (now() < start + 1.5) {
+        while (now() < start + 1.6) {
             step();
             if (restAt < 0 && restPoseRanSinceMark()) restAt = now() - start;
             if (checkAt < 0 && game->eyeFollowEnabled == 1) checkAt = now() - start;

@@ -82,3 +82,34 @@ TEST_F(EyeFollowTest, MovesFollowOnlyWhileTheFlagIsSet) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EyeFollowTest, EatingRaceFollowsOnlyWhileNoFruitLiesOnThePlate) {
+    auto* race = openGame<EatingCompition_PlayArea>(GameKind::EatingCompition);
+    ASSERT_NE(race, nullptr);
+    race->tutorialDone = 1; // past the tutorial tap, which turns the touches off until Go
+    touchBegin({0, 0});
+    EXPECT_TRUE(near(race->faceLayer->position(), {-5.12f, -5.12f}));
+    EXPECT_TRUE(near(race->backLayer->position(), {5.12f, 5.12f}));
+    step();
+    touchMove({768, 1024});
+    EXPECT_TRUE(near(race->faceLayer->position(), {2.56f, 5.12f}));
+    step();
+
+    // The fruit lands on the plate: the pose of that touch stays.
+    race->fruitOnPlate = true;
+    touchEnd({768, 1024});
+    EXPECT_TRUE(near(race->faceLayer->position(), {2.56f, 5.12f}));
+    step();
+    touchBegin({0, 0});
+    EXPECT_TRUE(near(race->faceLayer->position(), {2.56f, 5.12f}));
+    step();
+
+    race->fruitOnPlate = false;
+    touchEnd({0, 0});
+    expectRest(*race);
+    EXPECT_EQ(race->eyeFollowEnabled, 0);
+}
+
+} // namespace

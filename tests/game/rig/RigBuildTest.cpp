@@ -5,9 +5,9 @@
 
 namespace {
 
+using engine::Point;
 using rigtest::imageOf;
 using rigtest::near;
-using engine::Point;
 
 struct PartCase {
     RigPart part;
@@ -57,16 +57,71 @@ struct GameCase {
 };
 
 const GameCase kGames[] = {
-    {GameKind::DressUp, "DressUp", 0, false, {244, 600}, {132, 687}, {297, 727}, {300, 729}, {243, 646}, {244, 775},
-     nullptr, {}, false},
-    {GameKind::EatingFood, "EG", 0, false, {423, 377}, {327, 455}, {480, 498}, {480, 498}, {434, 418}, {427, 566},
-     "EG_Char1_Dress.png", {440, 180}, false},
-    {GameKind::Germs, "Germs", 1, false, {373, 535}, {250, 640}, {447, 687}, {447, 689}, {384, 584}, {377, 750},
-     "Germs_Char1_Dress.png", {390, 305}, false},
-    {GameKind::Sewing, "Sewing", 0, true, {373, 477}, {277, 555}, {430, 598}, {430, 598}, {384, 518}, {377, 666},
-     "Sewing_Char1_Dress.png", {386, 288}, true},
-    {GameKind::EatingCompition, "EC", 0, false, {380, 360}, {230, 445}, {457, 504}, {457, 504}, {384, 386},
-     {380, 610}, "EC_Char1_Dress.png", {389, 82}, true},
+    {GameKind::DressUp,
+     "DressUp",
+     0,
+     false,
+     {244, 600},
+     {132, 687},
+     {297, 727},
+     {300, 729},
+     {243, 646},
+     {244, 775},
+     nullptr,
+     {},
+     false},
+    {GameKind::EatingFood,
+     "EG",
+     0,
+     false,
+     {423, 377},
+     {327, 455},
+     {480, 498},
+     {480, 498},
+     {434, 418},
+     {427, 566},
+     "EG_Char1_Dress.png",
+     {440, 180},
+     false},
+    {GameKind::Germs,
+     "Germs",
+     1,
+     false,
+     {373, 535},
+     {250, 640},
+     {447, 687},
+     {447, 689},
+     {384, 584},
+     {377, 750},
+     "Germs_Char1_Dress.png",
+     {390, 305},
+     false},
+    {GameKind::Sewing,
+     "Sewing",
+     0,
+     true,
+     {373, 477},
+     {277, 555},
+     {430, 598},
+     {430, 598},
+     {384, 518},
+     {377, 666},
+     "Sewing_Char1_Dress.png",
+     {386, 288},
+     true},
+    {GameKind::EatingCompition,
+     "EC",
+     0,
+     false,
+     {380, 360},
+     {230, 445},
+     {457, 504},
+     {457, 504},
+     {384, 386},
+     {380, 610},
+     "EC_Char1_Dress.png",
+     {389, 82},
+     true},
 };
 
 long childIndex(const engine::Node* parent, const engine::Node* child) {
@@ -123,8 +178,9 @@ TEST_P(RigBuildTest, PartsStandAtTheirRestPointsInTheirContainers) {
 
     // Hair_Front draws topmost on the face container.
     for (const auto& child : rig->faceLayer->children())
-        if (child.get() != rig->hairFront && child->zOrder() == 10)
+        if (child.get() != rig->hairFront && child->zOrder() == 10) {
             EXPECT_LT(childIndex(rig->faceLayer, child.get()), childIndex(rig->faceLayer, rig->hairFront));
+        }
 
     if (game.dressImage) {
         ASSERT_NE(rig->dress, nullptr);

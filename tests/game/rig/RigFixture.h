@@ -24,7 +24,7 @@ namespace rigtest {
 
 // The rig's eight voice lines.
 inline bool isRigVoiceLine(const std::string& file) {
-    static const char* const kLines[] = {"Happy.m4a", "Normal.m4a", "Sad.m4a",       "Tired.m4a",
+    static const char* const kLines[] = {"Happy.m4a", "Normal.m4a",    "Sad.m4a",       "Tired.m4a",
                                          "Hit.m4a",   "Eye Close.m4a", "Eye Blink.m4a", "Confused.m4a"};
     for (const char* line : kLines)
         if (file == line) return true;
@@ -38,8 +38,7 @@ inline std::string imageOf(const engine::Sprite* sprite) {
 class RigFixture : public frametest::FrameFixture {
 protected:
     // Opens the scene of `kind` (world 1) and returns its layer as `Game`.
-    template <class Game>
-    Game* openGame(GameKind kind) {
+    template <class Game> Game* openGame(GameKind kind) {
         auto* game = dynamic_cast<Game*>(open(kind));
         EXPECT_NE(game, nullptr);
         return game;
