@@ -70,11 +70,14 @@ struct SceneryPiece {
 // One step of a scored ball's scripted flight into the goal (GoalFlight).
 struct GoalMove {
     enum class Kind {
-        MoveTo, // move-to `seconds` to `point`; x = point.x + randomSpanX × r, r a fresh unit draw when the span is not
-                // 0
-        Relayer, // the side's re-layering callback, given the slot index (left out of the starter form)
+        // Move-to `seconds` to `point`; with a span, x = point.x + randomSpanX × r,
+        // r a fresh unit draw.
+        MoveTo,
+        // The side's re-layering callback with the slot index (not in the starter form).
+        Relayer,
         Hide,
-        BackToStart, // move-to 0.01 s to the side's start point (the starter form: to its own end point)
+        // Move-to 0.01 s to the side's start point (the starter form: to its end point).
+        BackToStart,
     };
     Kind kind;
     float seconds;
@@ -183,9 +186,7 @@ const WorldDifficulty& worldDifficulty(int world);
 namespace SportsLayout {
 inline constexpr int kSlotZ = 30;
 inline constexpr int kHitSpriteZ = 100;
-inline constexpr int kHintZ = 60;
 inline constexpr int kStarterZ = 60;
-inline constexpr float kHintRotationDegrees = -50.0f;
 inline constexpr const char* kCloudParticles = "Sports_Cloud_Particals.plist";
 inline constexpr const char* kBlastFirstFrame = "Bomb_Animation1.png";
 inline constexpr const char* kBlastFrameFormat = "Bomb_Animation%d.png";

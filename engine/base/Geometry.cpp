@@ -66,8 +66,8 @@ AffineTransform AffineTransform::inverted() const {
 }
 
 Rect AffineTransform::applyToRect(const Rect& r) const {
-    Point p[4] = {apply({r.minX(), r.minY()}), apply({r.maxX(), r.minY()}),
-                  apply({r.minX(), r.maxY()}), apply({r.maxX(), r.maxY()})};
+    Point p[4] = {apply({r.minX(), r.minY()}), apply({r.maxX(), r.minY()}), apply({r.minX(), r.maxY()}),
+                  apply({r.maxX(), r.maxY()})};
     float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
     for (const Point& q : p) {
         minX = std::min(minX, q.x);

@@ -16,8 +16,16 @@ struct Point {
     constexpr Point operator-() const { return {-x, -y}; }
     constexpr Point operator*(float s) const { return {x * s, y * s}; }
     constexpr Point operator/(float s) const { return {x / s, y / s}; }
-    Point& operator+=(Point o) { x += o.x; y += o.y; return *this; }
-    Point& operator-=(Point o) { x -= o.x; y -= o.y; return *this; }
+    Point& operator+=(Point o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Point& operator-=(Point o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
     constexpr bool operator==(const Point&) const = default;
 
     float length() const { return std::sqrt(x * x + y * y); }
@@ -56,9 +64,7 @@ struct Rect {
     float midY() const { return origin.y + size.height * 0.5f; }
 
     // Edges count as inside.
-    bool containsPoint(Point p) const {
-        return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY();
-    }
+    bool containsPoint(Point p) const { return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY(); }
     // Touching edges count as intersecting.
     bool intersectsRect(const Rect& o) const {
         return !(maxX() < o.minX() || o.maxX() < minX() || maxY() < o.minY() || o.maxY() < minY());

@@ -9,8 +9,9 @@
 namespace engine {
 
 // Name-based notifications: post(name, object) calls every observer of that
-// name in the order they were added. Observers added or removed during a post
-// take effect for the next post.
+// name in the order they were added. An observer added during a post first
+// hears the next post; one removed during a post is not called by it any more
+// (its owner may be going away).
 class NotificationCenter {
 public:
     using Handler = std::function<void(Ref* object)>;

@@ -21,8 +21,10 @@ Ref* Ref::autorelease() {
 }
 
 AutoreleasePool& AutoreleasePool::current() {
-    static AutoreleasePool pool;
-    return pool;
+    // Never destroyed: objects still waiting in the pool when the process
+    // ends stay reachable instead of being dropped half-way through exit.
+    static AutoreleasePool* pool = new AutoreleasePool();
+    return *pool;
 }
 
 void AutoreleasePool::add(Ref* object) {

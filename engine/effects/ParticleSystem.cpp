@@ -21,9 +21,18 @@ constexpr int kParticleLimit = 20000;
 // GL_ONE as a destination blend factor: the editors' "additive" setting.
 constexpr int kBlendFactorOne = 1;
 
+// Particles draw from a stream of their own, with a fixed seed: a seeded game
+// run stays reproducible, and the game's own draws (through the installed
+// random source) keep their order whatever effects happen to be on screen.
+RandomSource& particleRandom() {
+    static SeededRandomSource source(0x5eed5eedu);
+    return source;
+}
+
 // A uniform draw in [-1, 1).
 float randomMinus1To1() {
-    return static_cast<float>(random01() * 2.0 - 1.0);
+    double unit = static_cast<double>(particleRandom().next()) / 4294967296.0;
+    return static_cast<float>(unit * 2.0 - 1.0);
 }
 
 float varied(float base, float variance) {

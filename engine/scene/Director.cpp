@@ -4,6 +4,9 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/View.h"
+#include "engine/text/Label.h"
+
+#include <cstdio>
 
 namespace engine {
 
@@ -53,8 +56,51 @@ void Director::switchScene() {
     next->onEnter();
 }
 
+namespace {
+
+// How long the statistics display averages the frame rate over.
+constexpr double kStatsIntervalSeconds = 0.5;
+constexpr float kStatsFontSizePoints = 16;
+constexpr float kStatsMarginPoints = 4;
+
+} // namespace
+
+void Director::countFrameForStats(double dtSeconds) {
+    if (!(dtSeconds > 0)) return;
+    m_statsSeconds += dtSeconds;
+    ++m_statsFrames;
+    if (m_statsSeconds + 1e-9 < kStatsIntervalSeconds) return;
+    m_statsFramesPerSecond = m_statsFrames / m_statsSeconds;
+    m_statsSeconds = 0;
+    m_statsFrames = 0;
+    m_statsDue = true;
+}
+
+void Director::drawStats() {
+    // The scene's own draw calls, before the display adds its own.
+    const std::size_t sceneDrawCalls = m_renderer->drawCallCount();
+    if (m_statsDue || !m_statsLabel) {
+        char text[96];
+        std::snprintf(text, sizeof text, "%.1f fps\n%zu draws", m_statsFramesPerSecond, sceneDrawCalls);
+        auto* label = static_cast<Label*>(m_statsLabel.get());
+        if (label) {
+            label->setString(text);
+        } else {
+            label =
+                Label::create(text, FontCache::fallbackFontPath(), kStatsFontSizePoints, Size(), TextAlignment::Left);
+            if (!label) return;
+            label->setAnchorPoint({0, 0});
+            label->setPosition(kStatsMarginPoints, kStatsMarginPoints);
+            m_statsLabel.reset(label);
+        }
+        m_statsDue = false;
+    }
+    m_statsLabel->visit(*m_renderer, AffineTransform::identity());
+}
+
 void Director::mainLoop(double dtSeconds) {
     if (m_animating) {
+        countFrameForStats(dtSeconds);
         if (m_nextScene) switchScene();
         if (!m_paused) {
             m_actionManager.update(static_cast<float>(dtSeconds));
@@ -70,6 +116,7 @@ bool Director::drawScene() {
     if (!m_renderer) return false;
     m_renderer->beginFrame(m_clearColor);
     if (m_runningScene) m_runningScene->visit(*m_renderer, AffineTransform::identity());
+    if (m_displayStats) drawStats();
     m_renderer->endFrame();
     return true;
 }
@@ -98,6 +145,11 @@ void Director::reset() {
     m_glDefaultsApplied = 0;
     m_projection2D = false;
     m_displayStats = false;
+    m_statsLabel.reset();
+    m_statsSeconds = 0;
+    m_statsFrames = 0;
+    m_statsFramesPerSecond = 0;
+    m_statsDue = true;
     m_animationIntervalSeconds = 1.0 / 60.0;
 }
 

@@ -32,8 +32,14 @@ public:
 
     void setProjection2D() { m_projection2D = true; }
     bool isProjection2D() const { return m_projection2D; }
+    // Statistics display: while on, every drawn frame ends with a small text
+    // in the bottom-left corner giving the frame rate (of the frame times
+    // mainLoop is given, over the last half second) and the draw calls of
+    // the scene.
     void setDisplayStats(bool show) { m_displayStats = show; }
     bool isDisplayingStats() const { return m_displayStats; }
+    // Frames per second over the last measured half second (0 before one).
+    double measuredFramesPerSecond() const { return m_statsFramesPerSecond; }
     void setAnimationInterval(double seconds) { m_animationIntervalSeconds = seconds; }
     double animationInterval() const { return m_animationIntervalSeconds; }
     // While the animation is stopped a frame does nothing but drain the pool.
@@ -47,7 +53,9 @@ public:
     // Re-applies the GL defaults (counted, so tests can see it).
     void setGLDefaultValues();
     int glDefaultsApplied() const { return m_glDefaultsApplied; }
-    // The GL context was re-created: the renderer drops its cached state.
+    // The GL context was re-created: the renderer drops its cached state
+    // (uploaded textures, blend and colour state), which it rebuilds on the
+    // next frame it draws.
     void reinitializeGraphics();
 
     // Both take effect at the start of the next frame (several in one frame:
@@ -83,6 +91,8 @@ public:
 private:
     Director();
     void switchScene();
+    void countFrameForStats(double dtSeconds);
+    void drawStats();
 
     View* m_view = nullptr;
     RefPtr<Scene> m_runningScene;
@@ -102,6 +112,12 @@ private:
     bool m_animating = true;
     bool m_paused = false;
     bool m_drawingEnabled = true;
+    // Statistics display.
+    RefPtr<Node> m_statsLabel;
+    double m_statsSeconds = 0;
+    int m_statsFrames = 0;
+    double m_statsFramesPerSecond = 0;
+    bool m_statsDue = true; // the text is brought up to date at the next drawn frame
 };
 
 } // namespace engine

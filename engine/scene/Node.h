@@ -107,32 +107,26 @@ public:
     std::size_t numberOfRunningActions() const;
 
     // --- Schedules (member functions of this node, or named callbacks) --------
-    template <class T>
-    void schedule(void (T::*fn)(), float intervalSeconds = 0.0f) {
-        scheduleKey(SelectorKey::of(fn), [self = static_cast<T*>(this), fn](float) { (self->*fn)(); },
-                    intervalSeconds, true);
+    template <class T> void schedule(void (T::*fn)(), float intervalSeconds = 0.0f) {
+        scheduleKey(
+            SelectorKey::of(fn), [self = static_cast<T*>(this), fn](float) { (self->*fn)(); }, intervalSeconds, true);
     }
-    template <class T>
-    void schedule(void (T::*fn)(float), float intervalSeconds = 0.0f) {
-        scheduleKey(SelectorKey::of(fn), [self = static_cast<T*>(this), fn](float dt) { (self->*fn)(dt); },
-                    intervalSeconds, true);
+    template <class T> void schedule(void (T::*fn)(float), float intervalSeconds = 0.0f) {
+        scheduleKey(
+            SelectorKey::of(fn), [self = static_cast<T*>(this), fn](float dt) { (self->*fn)(dt); }, intervalSeconds,
+            true);
     }
-    template <class T>
-    void scheduleOnce(void (T::*fn)(), float delaySeconds) {
-        scheduleKey(SelectorKey::of(fn), [self = static_cast<T*>(this), fn](float) { (self->*fn)(); },
-                    delaySeconds, false);
+    template <class T> void scheduleOnce(void (T::*fn)(), float delaySeconds) {
+        scheduleKey(
+            SelectorKey::of(fn), [self = static_cast<T*>(this), fn](float) { (self->*fn)(); }, delaySeconds, false);
     }
-    template <class T>
-    void scheduleOnce(void (T::*fn)(float), float delaySeconds) {
-        scheduleKey(SelectorKey::of(fn), [self = static_cast<T*>(this), fn](float dt) { (self->*fn)(dt); },
-                    delaySeconds, false);
+    template <class T> void scheduleOnce(void (T::*fn)(float), float delaySeconds) {
+        scheduleKey(
+            SelectorKey::of(fn), [self = static_cast<T*>(this), fn](float dt) { (self->*fn)(dt); }, delaySeconds,
+            false);
     }
-    template <class T, class... A>
-    void unschedule(void (T::*fn)(A...)) {
-        unscheduleKey(SelectorKey::of(fn));
-    }
-    template <class T, class... A>
-    bool isScheduled(void (T::*fn)(A...)) const {
+    template <class T, class... A> void unschedule(void (T::*fn)(A...)) { unscheduleKey(SelectorKey::of(fn)); }
+    template <class T, class... A> bool isScheduled(void (T::*fn)(A...)) const {
         return isScheduledKey(SelectorKey::of(fn));
     }
     void scheduleNamed(const std::string& name, std::function<void(float)> callback, float intervalSeconds,
@@ -140,8 +134,7 @@ public:
     void unscheduleNamed(const std::string& name);
     void unscheduleAllSelectors();
 
-    void scheduleKey(const SelectorKey& key, std::function<void(float)> callback, float intervalSeconds,
-                     bool repeat);
+    void scheduleKey(const SelectorKey& key, std::function<void(float)> callback, float intervalSeconds, bool repeat);
     void unscheduleKey(const SelectorKey& key);
     bool isScheduledKey(const SelectorKey& key) const;
 

@@ -3,6 +3,7 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -24,8 +25,7 @@ const Scheduler::Timer* Scheduler::find(const Node* target, const SelectorKey& k
     return nullptr;
 }
 
-void Scheduler::schedule(Node* target, const SelectorKey& key, Callback callback, double intervalSeconds,
-                         bool repeat) {
+void Scheduler::schedule(Node* target, const SelectorKey& key, Callback callback, double intervalSeconds, bool repeat) {
     if (Timer* existing = find(target, key)) {
         existing->intervalSeconds = intervalSeconds;
         return;
@@ -52,7 +52,8 @@ void Scheduler::unscheduleAll(Node* target) {
 }
 
 void Scheduler::unscheduleEverything() {
-    for (auto& t : m_timers) t->removed = true;
+    for (auto& t : m_timers)
+        t->removed = true;
     if (!m_updating) compact();
 }
 
@@ -61,9 +62,8 @@ bool Scheduler::isScheduled(const Node* target, const SelectorKey& key) const {
 }
 
 std::size_t Scheduler::timerCount(const Node* target) const {
-    return static_cast<std::size_t>(std::count_if(m_timers.begin(), m_timers.end(), [&](const auto& t) {
-        return !t->removed && t->target == target;
-    }));
+    return static_cast<std::size_t>(std::count_if(m_timers.begin(), m_timers.end(),
+                                                  [&](const auto& t) { return !t->removed && t->target == target; }));
 }
 
 std::size_t Scheduler::timerCount() const {
@@ -87,8 +87,15 @@ void Scheduler::update(double dtSeconds) {
         bool due = t->intervalSeconds <= 0.0 || t->elapsedSeconds + kTimeSlackSeconds >= t->intervalSeconds;
         if (!due) continue;
         float dt = t->intervalSeconds <= 0.0 ? static_cast<float>(dtSeconds) : static_cast<float>(t->elapsedSeconds);
-        if (t->intervalSeconds > 0.0) t->elapsedSeconds = std::max(0.0, t->elapsedSeconds - t->intervalSeconds);
-        else t->elapsedSeconds = 0.0;
+        if (t->intervalSeconds > 0.0) {
+            t->elapsedSeconds = std::max(0.0, t->elapsedSeconds - t->intervalSeconds);
+            // A timer shorter than the frame runs once a frame; what it can't
+            // catch up is dropped rather than piling up (and growing its dt).
+            if (t->elapsedSeconds >= t->intervalSeconds)
+                t->elapsedSeconds = std::fmod(t->elapsedSeconds, t->intervalSeconds);
+        } else {
+            t->elapsedSeconds = 0.0;
+        }
         // Keep the callback alive while it runs: it may unschedule itself.
         Callback callback = t->callback;
         Node* target = t->target;
@@ -103,7 +110,8 @@ void Scheduler::update(double dtSeconds) {
         }
     }
     m_updating = false;
-    for (auto& t : m_timers) t->fresh = false;
+    for (auto& t : m_timers)
+        t->fresh = false;
     compact();
 }
 

@@ -23,6 +23,8 @@ class Node;
 //   earlier one in that frame does not run; one made during a frame first
 //   counts from the next frame.
 // - Only timers of running nodes (in the running scene) advance.
+// - A timer runs at most once a frame; one shorter than the frame runs every
+//   frame and carries less than one interval of backlog.
 class Scheduler {
 public:
     using Callback = std::function<void(float dtSeconds)>;

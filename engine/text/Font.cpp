@@ -55,7 +55,8 @@ std::size_t bytesOfCodePoints(const std::string& text, int codePoints) {
     int seen = 0;
     while (bytes < text.size()) {
         std::size_t next = bytes + 1;
-        while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80) ++next;
+        while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80)
+            ++next;
         if (seen >= std::max(codePoints, 1)) break;
         bytes = next;
         ++seen;
@@ -133,7 +134,8 @@ struct TextBlock {
 
 TextBlock blockOf(TTF_Font* font, const std::vector<TextLine>& lines) {
     TextBlock block;
-    for (const TextLine& line : lines) block.widthPixels = std::max(block.widthPixels, line.widthPixels);
+    for (const TextLine& line : lines)
+        block.widthPixels = std::max(block.widthPixels, line.widthPixels);
     block.lineSkipPixels = std::max(TTF_FontLineSkip(font), 1);
     const int count = static_cast<int>(std::max<std::size_t>(lines.size(), 1));
     block.heightPixels = std::max(1, (count - 1) * block.lineSkipPixels + TTF_FontHeight(font));

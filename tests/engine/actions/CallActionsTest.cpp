@@ -95,4 +95,26 @@ TEST_F(CallActionsTest, CallsRepeatWithTheirAction) {
     EXPECT_EQ(receiver->calls, (std::vector<std::string>(4, "int 5")));
 }
 
+TEST_F(CallActionsTest, ActionsRunSideBySideInTheOrderTheyWereStarted) {
+    Layer* layer = startScene();
+    Node* first = Node::create();
+    Node* second = Node::create();
+    layer->addChild(first);
+    layer->addChild(second);
+    std::vector<std::string> calls;
+    auto note = [&](const char* what) { return CallFunc::create([&calls, what] { calls.push_back(what); }); };
+    first->runAction(note("first a"));
+    second->runAction(note("second a"));
+    first->runAction(MoveBy::create(1, {60, 0})); // runs alongside
+    first->runAction(Sequence::create({DelayTime::create(0.5f), note("first b")}));
+    second->runAction(Sequence::create({DelayTime::create(0.5f), note("second b")}));
+    first->runAction(Sequence::create({DelayTime::create(0.5f), note("first c")}));
+    step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"first a", "second a"}));
+    EXPECT_EQ(first->numberOfRunningActions(), 3u);
+    advance(0.5);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first a", "second a", "first b", "second b", "first c"}));
+    EXPECT_NEAR(first->positionX(), 31, 1e-3); // 31 frames of 60 points a second
+}
+
 } // namespace

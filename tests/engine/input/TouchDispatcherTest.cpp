@@ -353,3 +353,28 @@ TEST_F(LayerInputTest, BackKeyGoesOnlyToLayersOfTheRunningSceneThatHaveItOn) {
         TearDown();
     }
 }
+
+namespace {
+
+// A game layer whose own init never calls the layer's.
+class LayerWithOwnInit : public RecordingLayer {
+public:
+    bool init() override { return true; }
+};
+
+} // namespace
+
+TEST_F(LayerInputTest, LayerWhoseInitNeverRanFillsTheWindowAndTakesInput) {
+    EventLog log;
+    auto* layer = createObject<LayerWithOwnInit>();
+    layer->log = &log;
+    EXPECT_EQ(layer->contentSize(), Size(768, 1024));
+    EXPECT_EQ(layer->boundingBox(), Rect(0, 0, 768, 1024));
+    layer->setTouchEnabled(true);
+    layer->setKeypadEnabled(true);
+    scene()->addChild(layer);
+    down(1, {10, 10});
+    up(1, {10, 10});
+    Director::shared().keypadDispatcher().dispatchBackKey();
+    EXPECT_EQ(log.take(), "began ended back");
+}

@@ -73,7 +73,7 @@ TEST_F(TextSurfaceTest, WrapsToTheWidthAndMeasuresWhatItRenders) {
         {"Windows\r\nbreak", 0, 2},
         {"Trailing break\n", 0, 2},
         {"Several words that cannot fit on one line of a hundred pixels", 100, 3},
-        {"Short", 300, 1},             // narrower than the wrap width
+        {"Short", 300, 1},            // narrower than the wrap width
         {"Short\nand short", 300, 2}, // lines narrower than the wrap width
         {"Unbreakablewordfarwiderthanthewidth", 60, 3},
     };

@@ -1,5 +1,8 @@
 #include "engine/render/Texture.h"
 
+#include "engine/render/SdlRenderer.h"
+#include "engine/scene/Sprite.h"
+
 #include "RenderTestSupport.h"
 
 #include <SDL_image.h>
@@ -131,6 +134,39 @@ TEST_F(TextureCacheTest, RemoveUnusedKeepsHeldTexturesAndSpritesKeepTheirsAfterR
     Texture2D* again = cache.addImage("real.png");
     EXPECT_NE(again, held.get());
     EXPECT_NE(again->id(), held->id());
+}
+
+TEST_F(TextureCacheTest, SpritesFramesAndAnimationsKeepTheirTexturesAndSpritesStillDraw) {
+    TextureCache& shared = TextureCache::shared(); // the one sprites load through
+    shared.removeAllTextures();
+    RefPtr<engine::Sprite> sprite(engine::Sprite::create("real.png"));
+    RefPtr<engine::SpriteFrame> frame(engine::SpriteFrame::createWithFile("framed.png"));
+    RefPtr<engine::Animation> animation(engine::Animation::create(0.1f));
+    animation->addFrameWithFileName("real.jpg"); // held only through the animation's frame
+    shared.addImage("loose.png");
+    engine::AutoreleasePool::current().drain();
+    ASSERT_TRUE(sprite && frame);
+    EXPECT_EQ(shared.textureCount(), 4u);
+
+    shared.removeUnusedTextures();
+    EXPECT_EQ(shared.textureCount(), 3u);
+    EXPECT_EQ(shared.addImage("real.png"), sprite->texture());
+    EXPECT_EQ(shared.addImage("framed.png"), frame->texture());
+    EXPECT_EQ(shared.addImage("real.jpg"), animation->frames().front()->texture());
+
+    shared.removeAllTextures();
+    EXPECT_EQ(shared.textureCount(), 0u);
+    auto renderer = engine::SdlRenderer::createOffscreen(64, 64);
+    ASSERT_NE(renderer, nullptr);
+    sprite->setAnchorPoint({0, 0});
+    renderer->beginFrame({0, 0, 0, 0});
+    sprite->visit(*renderer, engine::AffineTransform::identity());
+    renderer->endFrame();
+    SDL_Surface* pixels = renderer->readPixels();
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(pixelAt(pixels, 36, 63), kPngColour); // the image's far corner, rows from the top
+    EXPECT_EQ(pixelAt(pixels, 37, 63).a, 0);
+    SDL_FreeSurface(pixels);
 }
 
 TEST(Texture2D, FromSurfaceAndNewPixelsChangeTheVersion) {

@@ -4,6 +4,13 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/base/EventSink.h"
+#include "engine/platform/Application.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Sprite.h"
+
+#include <SDL.h>
 
 #include <string>
 #include <vector>
@@ -183,6 +190,134 @@ TEST_F(DirectorTest, SceneEventNamesTheGameLayer) {
     Director::shared().replaceScene(scene);
     step();
     EXPECT_EQ(events.linesStartingWith("scene "), (Log{"scene Scene", "scene GP_Map"}));
+}
+
+// Notes each frame it is asked to draw.
+class NotingRenderer final : public Renderer {
+public:
+    explicit NotingRenderer(Log& log) : m_log(log) {}
+    Size viewSize() const override { return {768, 1024}; }
+    void beginFrame(Color4B) override { m_log.push_back("draw"); }
+    void drawQuad(const DrawQuad&) override {}
+    void drawTriangles(const Texture2D*, const DrawVertex*, std::size_t, BlendMode) override {}
+    void endFrame() override {}
+    bool savePng(const std::string&) override { return false; }
+    void resetState() override {}
+    std::size_t drawCallCount() const override { return 0; }
+
+private:
+    Log& m_log;
+};
+
+// Notes when the autorelease pool lets it go.
+class PoolProbe : public Ref {
+public:
+    explicit PoolProbe(Log& log) : m_log(log) {}
+    ~PoolProbe() override { m_log.push_back("pool"); }
+
+private:
+    Log& m_log;
+};
+
+class EnterProbe : public Layer {
+public:
+    void onEnter() override {
+        log->push_back("enter");
+        Layer::onEnter();
+    }
+    Log* log = nullptr;
+};
+
+TEST_F(DirectorTest, OneFrameSwitchesScenesRunsActionsThenTimersDrawsThenDrainsThePool) {
+    struct Case {
+        const char* name;
+        void (*setUp)(Director&);
+        Log expected;
+    };
+    const Case cases[] = {
+        {"running", [](Director&) {}, {"enter", "action", "timer", "draw", "pool"}},
+        {"paused", [](Director& d) { d.pause(); }, {"enter", "draw", "pool"}},
+        {"drawing off", [](Director& d) { d.setDrawingEnabled(false); }, {"enter", "action", "timer", "pool"}},
+        {"animation stopped", [](Director& d) { d.stopAnimation(); }, {"pool"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        enginetest::resetEngine();
+        Director& director = Director::shared();
+        NotingRenderer renderer(log);
+        director.setRenderer(&renderer);
+        auto* layer = createObject<EnterProbe>();
+        layer->log = &log;
+        // Made in the reverse of the frame's order, before the scene runs.
+        layer->scheduleNamed(
+            "timer", [&](float) { log.push_back("timer"); }, 0.0f);
+        layer->runAction(CallFunc::create([&] { log.push_back("action"); }));
+        director.runWithScene(sceneWith(layer));
+        c.setUp(director);
+        AutoreleasePool::current().drain();
+        (new PoolProbe(log))->autorelease();
+        log.clear();
+        step();
+        EXPECT_EQ(log, c.expected);
+        director.reset();
+        log.clear();
+    }
+}
+
+TEST_F(DirectorTest, StatisticsDisplayDrawsAfterTheSceneAndMeasuresTheFrameRate) {
+    Director& director = Director::shared();
+    NullRenderer renderer;
+    director.setRenderer(&renderer);
+    Layer* layer = startScene();
+    RefPtr<Texture2D> texture =
+        Texture2D::fromSurface(SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32), "box");
+    layer->addChild(Sprite::createWithTexture(texture.get()));
+    layer->addChild(Sprite::createWithTexture(texture.get()));
+    step();
+    EXPECT_EQ(renderer.drawCallCount(), 2u);
+
+    director.setDisplayStats(true);
+    for (double frameSeconds : {1.0 / 60.0, 1.0 / 30.0}) {
+        for (int i = 0; i < 30; ++i)
+            director.mainLoop(frameSeconds);
+        EXPECT_NEAR(director.measuredFramesPerSecond(), 1.0 / frameSeconds, 1e-6);
+        EXPECT_EQ(renderer.drawCallCount(), 3u); // the scene's two and the display's text
+    }
+    director.setDisplayStats(false);
+    step();
+    EXPECT_EQ(renderer.drawCallCount(), 2u);
+}
+
+TEST_F(DirectorTest, GraphicsReinitialisationDropsTheRenderersStateAndTheNextFrameRebuildsIt) {
+    Director& director = Director::shared();
+    auto renderer = SdlRenderer::createOffscreen(96, 128, Size(768, 1024));
+    ASSERT_NE(renderer, nullptr);
+    director.setRenderer(renderer.get());
+    SDL_Surface* red = SDL_CreateRGBSurfaceWithFormat(0, 80, 80, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(red, nullptr, SDL_MapRGBA(red->format, 255, 0, 0, 255));
+    RefPtr<Texture2D> texture = Texture2D::fromSurface(red, "red");
+    Layer* layer = startScene();
+    Sprite* sprite = Sprite::createWithTexture(texture.get());
+    sprite->setPosition(384, 512);
+    layer->addChild(sprite);
+    auto centreIsRed = [&] {
+        SDL_Surface* pixels = renderer->readPixels();
+        const auto* row = static_cast<const uint8_t*>(pixels->pixels) + 64 * pixels->pitch;
+        Color4B c;
+        SDL_GetRGBA(reinterpret_cast<const Uint32*>(row)[48], pixels->format, &c.r, &c.g, &c.b, &c.a);
+        SDL_FreeSurface(pixels);
+        return c == Color4B{255, 0, 0, 255};
+    };
+    step();
+    EXPECT_EQ(renderer->cachedTextureCount(), 1u);
+    EXPECT_TRUE(centreIsRed());
+
+    reinitializeGraphicsState(); // the host's road when the GL context was re-created
+    EXPECT_EQ(renderer->cachedTextureCount(), 0u);
+    step();
+    EXPECT_EQ(renderer->cachedTextureCount(), 1u);
+    EXPECT_TRUE(centreIsRed());
+    director.setRenderer(nullptr);
 }
 
 } // namespace

@@ -193,6 +193,19 @@ TEST_F(SchedulerTest, NoDriftOverARound) {
         ASSERT_EQ(fired[i], static_cast<int64_t>(60 * (i + 1))) << i;
 }
 
+TEST_F(SchedulerTest, ATimerShorterThanTheFrameRunsEveryFrameWithoutABacklog) {
+    float largestDt = 0;
+    int calls = 0;
+    clock->onTick = [&] {
+        ++calls;
+        largestDt = std::max(largestDt, clock->lastDt);
+    };
+    clock->schedule(&Clock::tick, 0.01f);
+    advance(120);
+    EXPECT_EQ(calls, 120 * 60);
+    EXPECT_LT(largestDt, 0.01f + 1.0f / 60);
+}
+
 TEST_F(SchedulerTest, NamedSchedulesFollowTheSameRules) {
     int calls = 0;
     clock->scheduleNamed(

@@ -81,10 +81,6 @@ TEST_F(EyeFollowTest, MovesFollowOnlyWhileTheFlagIsSet) {
     EXPECT_TRUE(game->isScheduled(&DressUp_PlayArea::RandomExpression));
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(EyeFollowTest, EatingRaceFollowsOnlyWhileNoFruitLiesOnThePlate) {
     auto* race = openGame<EatingCompition_PlayArea>(GameKind::EatingCompition);
     ASSERT_NE(race, nullptr);

@@ -100,9 +100,6 @@ protected:
         frames(1);
         layer = dynamic_cast<SportsPlayArea*>(scene->children().front().get());
         EXPECT_NE(layer, nullptr);
-        // The clouds draw from the same random source as they emit; stopped,
-        // they leave every later draw to the game.
-        if (layer && layer->clouds) layer->clouds->stopSystem();
         return layer;
     }
 

@@ -1,0 +1,71 @@
+// Resource lookup through the search paths and the writable directory.
+#include "engine/platform/FileUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::FileUtils;
+
+class FileUtilsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("grubble-files-" + std::to_string(getpid()));
+        fs::create_directories(root / "first" / "images");
+        fs::create_directories(root / "second" / "images");
+        std::ofstream(root / "first" / "images" / "both.png") << "first";
+        std::ofstream(root / "second" / "images" / "both.png") << "second";
+        std::ofstream(root / "second" / "only-second.txt") << "2";
+        files.setSearchPaths({(root / "first").string(), (root / "second").string()});
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    fs::path root;
+    FileUtils files; // its own, not the process-wide one
+};
+
+TEST_F(FileUtilsTest, SearchPathsAreTriedInOrder) {
+    struct Case {
+        std::string name;
+        std::string path; // empty: not found
+    };
+    const Case cases[] = {
+        {"images/both.png", (root / "first" / "images" / "both.png").string()},
+        {"only-second.txt", (root / "second" / "only-second.txt").string()},
+        {"missing.png", ""},
+        {"images", ""}, // a folder is no file
+        {"", ""},
+        {(root / "second" / "only-second.txt").string(), (root / "second" / "only-second.txt").string()},
+        {(root / "nowhere.txt").string(), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(files.fullPathForFilename(c.name), c.path);
+        EXPECT_EQ(files.isFileExist(c.name), !c.path.empty());
+    }
+    EXPECT_EQ(files.readFile("images/both.png"), std::optional<std::string>("first"));
+    EXPECT_EQ(files.readFile("missing.png"), std::nullopt);
+}
+
+TEST_F(FileUtilsTest, WritableDirectoryIsCreatedAndEndsWithASeparator) {
+    EXPECT_EQ(files.writablePath(), "");
+    const fs::path nested = root / "data" / "deeper";
+    ASSERT_TRUE(files.setWritablePath(nested.string()));
+    EXPECT_TRUE(fs::is_directory(nested));
+    EXPECT_EQ(files.writablePath(), nested.string() + "/");
+    ASSERT_TRUE(files.setWritablePath(nested.string() + "/"));
+    EXPECT_EQ(files.writablePath(), nested.string() + "/");
+
+    // A file where the directory should be: refused, the old one kept.
+    std::ofstream(root / "blocker") << "x";
+    EXPECT_FALSE(files.setWritablePath((root / "blocker").string()));
+    EXPECT_FALSE(files.setWritablePath(""));
+    EXPECT_EQ(files.writablePath(), nested.string() + "/");
+}
+
+} // namespace
