@@ -52,6 +52,7 @@ void Sewing_PlayArea::PlayAction() {
 void Sewing_PlayArea::SewingClothesThumb_Hide() {
     engine::audioEngine().playEffect("StickersPopup.m4a", false);
     if (allTasksDone()) FinishRound();
+    scheduleOnce(&Sewing_PlayArea::HappyExpression, 1.0f);
 }
 
 void Sewing_PlayArea::onGameOverStops() {

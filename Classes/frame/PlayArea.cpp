@@ -420,7 +420,7 @@ void PlayArea::GameOverAction() {
         runStarAnimation(k - 1);
         if (store.getInteger(starKey, 0) < k) store.setInteger(starKey, k);
     }
-    if (store.getInteger(starKey, 0) >= 1 && store.getInteger(ProgressKeys::Game_Level, 0) == level - 1)
+    if (store.getInteger(starKey, 0) >= 1 && ProgressKeys::storedGameLevel() == level - 1)
         store.setInteger(ProgressKeys::Game_Level, level);
 
     if (resultLabel) resultLabel->setVisible(true);

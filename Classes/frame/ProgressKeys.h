@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/store/SettingsStore.h"
+
+#include <algorithm>
 #include <array>
 
 // Keys of the stored progress in the user-defaults store. Only GameOverAction
@@ -26,5 +29,11 @@ inline constexpr std::array<const char*, kLevelCount> GameScore = {
     "Game15_Score", "Game16_Score", "Game17_Score", "Game18_Score", "Game19_Score", "Game20_Score", "Game21_Score",
     "Game22_Score", "Game23_Score", "Game24_Score", "Game25_Score", "Game26_Score", "Game27_Score", "Game28_Score",
     "Game29_Score", "Game30_Score", "Game31_Score", "Game32_Score"};
+
+// "Game_Level" as stored, limited to 0-32 so that a corrupt value can never
+// reach outside the 32 levels (a value of another type reads as 0).
+inline int storedGameLevel() {
+    return std::clamp(engine::settingsStore().getInteger(Game_Level, 0), 0, kLevelCount);
+}
 
 } // namespace ProgressKeys

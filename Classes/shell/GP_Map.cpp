@@ -100,8 +100,7 @@ bool GP_Map::init() {
 }
 
 int GP_Map::storedCompletedLevels() {
-    const int stored = engine::settingsStore().getInteger(ProgressKeys::Game_Level, 0);
-    return std::clamp(stored, 0, kLevelCount);
+    return ProgressKeys::storedGameLevel();
 }
 
 std::string GP_Map::starImageForCount(int stars) {

@@ -37,7 +37,8 @@ void AutoreleasePool::drain() {
     while (!m_objects.empty()) {
         std::vector<Ref*> batch;
         batch.swap(m_objects);
-        for (Ref* object : batch) object->release();
+        for (Ref* object : batch)
+            object->release();
     }
 }
 

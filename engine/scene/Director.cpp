@@ -101,12 +101,14 @@ void Director::drawStats() {
 void Director::mainLoop(double dtSeconds) {
     if (m_animating) {
         countFrameForStats(dtSeconds);
+        m_scheduler.beginFrame();
         if (m_nextScene) switchScene();
         if (!m_paused) {
             m_actionManager.update(static_cast<float>(dtSeconds));
             m_scheduler.update(dtSeconds);
         }
         if (m_renderer && m_drawingEnabled) drawScene();
+        m_scheduler.endFrame();
         ++m_frames;
     }
     AutoreleasePool::current().drain();

@@ -36,7 +36,7 @@ void Scheduler::schedule(Node* target, const SelectorKey& key, Callback callback
     timer->callback = std::move(callback);
     timer->intervalSeconds = intervalSeconds;
     timer->repeat = repeat;
-    timer->fresh = m_updating;
+    timer->fresh = m_updating || m_inFrame;
     m_timers.push_back(std::move(timer));
 }
 
@@ -110,9 +110,16 @@ void Scheduler::update(double dtSeconds) {
         }
     }
     m_updating = false;
+    if (!m_inFrame)
+        for (auto& t : m_timers)
+            t->fresh = false;
+    compact();
+}
+
+void Scheduler::endFrame() {
+    m_inFrame = false;
     for (auto& t : m_timers)
         t->fresh = false;
-    compact();
 }
 
 } // namespace engine

@@ -41,6 +41,11 @@ public:
     std::size_t timerCount() const;
 
     void update(double dtSeconds);
+    // The director brackets each frame: a timer made anywhere inside it (in an
+    // action's callback before the timers run, say) first counts from the
+    // next frame.
+    void beginFrame() { m_inFrame = true; }
+    void endFrame();
 
 private:
     struct Timer {
@@ -51,7 +56,7 @@ private:
         double elapsedSeconds = 0;
         bool repeat = true;
         bool removed = false;
-        bool fresh = false; // made during the current update
+        bool fresh = false; // made during the current frame
     };
     Timer* find(const Node* target, const SelectorKey& key);
     const Timer* find(const Node* target, const SelectorKey& key) const;
@@ -59,6 +64,7 @@ private:
 
     std::vector<std::unique_ptr<Timer>> m_timers;
     bool m_updating = false;
+    bool m_inFrame = false;
 };
 
 } // namespace engine

@@ -17,6 +17,7 @@
 #include "hosts/sim/NodeDump.h"
 #include "hosts/sim/ScriptLine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -182,6 +183,13 @@ bool Simulator::execute(const ScriptLine& line) {
     if (!known) throw ScriptError("unknown command \"" + command + "\"");
 
     startGame();
+    // The first scene goes on screen in the first frame; input before it
+    // would reach no one, so a script that starts with a touch or the back key
+    // gets that frame first.
+    static const char* const kInput[] = {"tap", "down", "move", "up", "drag", "back"};
+    if (m_frames == 0 &&
+        std::any_of(std::begin(kInput), std::end(kInput), [&](const char* name) { return command == name; }))
+        stepFrame();
     if (command == "wait") {
         expectArguments(line, 1, "SECONDS");
         stepFrames(framesIn(secondsArgument(line, 0)));

@@ -221,3 +221,11 @@ TEST_F(SimRunnerTest, WithoutADataDirTheFirstLineNamesANewTemporaryOne) {
 }
 
 } // namespace
+
+// The splash is on screen from the first frame; a script that opens with a
+// tap on its play picture still reaches it.
+TEST_F(SimRunnerTest, ATouchBeforeTheFirstFrameReachesTheFirstScene) {
+    RunResult result = run("tap 398 177\nwait 0.5\n", "", true);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find("scene HelloWorld"), std::string::npos) << result.out;
+}

@@ -1,6 +1,9 @@
 // The scheduler's rules, stepped through the director's main loop.
 #include "engine/EngineFixture.h"
 
+#include "engine/actions/CallActions.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/Sequence.h"
 #include "engine/scene/Node.h"
 
 #include <algorithm>
@@ -160,6 +163,18 @@ TEST_F(SchedulerTest, ATimerMadeDuringAFrameCountsFromTheNext) {
     EXPECT_EQ(log, (Log{"a@31", "b@32"}));
     advance(0.5);
     EXPECT_EQ(std::count(log.begin(), log.end(), "c@61"), 1); // 30 frames counted from frame 32
+}
+
+// Actions run before timers in a frame: a timer made from an action's
+// callback must still wait for the next frame, so a countdown armed by
+// seq[delay(2), call] ticks exactly one second after its first step.
+TEST_F(SchedulerTest, ATimerMadeFromAnActionCallbackCountsFromTheNextFrame) {
+    clock->runAction(Sequence::create({DelayTime::create(0.5f), CallFunc::create([&] {
+                                           log.push_back("armed@" + std::to_string(frame()));
+                                           clock->schedule(&Clock::a, 0.5f);
+                                       })}));
+    advance(1.0);
+    EXPECT_EQ(log, (Log{"armed@31", "a@61"}));
 }
 
 TEST_F(SchedulerTest, PausedUntilTheNodeEntersTheRunningScene) {

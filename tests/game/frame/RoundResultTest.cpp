@@ -180,6 +180,9 @@ TEST_F(StoredProgressTest, GameLevelStepsOnlyFromTheLevelBefore) {
         {"frontier without any star", 4, GameKind::Iron, 1, 0, 0, 0, false, 4},
         {"replay below the frontier", 5, GameKind::Germs, 1, 0, 130, 0, false, 5},
         {"the last level", 31, GameKind::EatingFood, 4, 0, 50, 0, false, 32},
+        // A corrupt stored value reads as the map reads it (0 here), so the
+        // frontier the map shows can still be unlocked.
+        {"a corrupt negative value", -3, GameKind::Rugby, 1, 0, 80, 0, false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
