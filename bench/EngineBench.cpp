@@ -59,7 +59,8 @@ std::vector<engine::Sprite*> startBusyScene(engine::Texture2D* texture) {
         sprites.push_back(sprite);
     }
     director.runWithScene(scene);
-    for (int i = 0; i < 60; ++i) director.mainLoop(kFrameSeconds);
+    for (int i = 0; i < 60; ++i)
+        director.mainLoop(kFrameSeconds);
     return sprites;
 }
 
@@ -70,7 +71,8 @@ void reportFps(benchmark::State& state) {
 void HeadlessStep(benchmark::State& state) {
     auto texture = makeSpriteTexture();
     startBusyScene(texture.get());
-    for (auto _ : state) engine::Director::shared().mainLoop(kFrameSeconds);
+    for (auto _ : state)
+        engine::Director::shared().mainLoop(kFrameSeconds);
     reportFps(state);
     engine::Director::shared().reset();
 }
@@ -81,7 +83,8 @@ void SoftwareDraw(benchmark::State& state) {
     startBusyScene(texture.get());
     auto renderer = engine::SdlRenderer::createOffscreen(768, 1024, {768, 1024});
     engine::Director::shared().setRenderer(renderer.get());
-    for (auto _ : state) engine::Director::shared().mainLoop(kFrameSeconds);
+    for (auto _ : state)
+        engine::Director::shared().mainLoop(kFrameSeconds);
     reportFps(state);
     engine::Director::shared().reset();
 }
@@ -129,8 +132,10 @@ void PlainSdl(benchmark::State& state) {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
         for (const Quad& q : frames[frame]) {
-            if (q.rotated) SDL_RenderGeometry(renderer, sdlTexture, q.corners, 4, indices, 6);
-            else SDL_RenderCopyF(renderer, sdlTexture, nullptr, &q.rect);
+            if (q.rotated)
+                SDL_RenderGeometry(renderer, sdlTexture, q.corners, 4, indices, 6);
+            else
+                SDL_RenderCopyF(renderer, sdlTexture, nullptr, &q.rect);
         }
         SDL_RenderPresent(renderer);
         frame = (frame + 1) % frames.size();

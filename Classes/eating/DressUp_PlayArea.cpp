@@ -1,6 +1,7 @@
 #include "eating/DressUp_PlayArea.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/effects/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "frame/DesignSpace.h"
@@ -22,6 +23,12 @@ bool DressUp_PlayArea::init() {
     engine::Sprite* background = engine::Sprite::create("Dressup_Bg_IPad.png");
     background->setPosition(DesignSpace::centre);
     addChild(background, 0);
+    // Drifting sparkles over the wardrobe; without the file the room is plain.
+    backgroundParticles = engine::ParticleSystem::create("Dressup_bg_particle.plist");
+    if (backgroundParticles) {
+        backgroundParticles->setPosition(DesignSpace::centre);
+        addChild(backgroundParticles, 0);
+    }
     buildRoundHud(this, values());
     PlayAction();
     CharacterCreate();

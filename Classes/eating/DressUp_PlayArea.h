@@ -4,8 +4,9 @@
 #include "rig/CharacterRig.h"
 
 namespace engine {
+class ParticleSystem;
 class Scene;
-}
+} // namespace engine
 
 // Dressing the girl up from four wardrobe strips (levels 8, 12, 22, 31). It
 // has no countdown: its initialisation builds the scene in place and starts
@@ -42,6 +43,9 @@ public:
     void touchesBegan(const engine::TouchSet& touches) override;
     void touchesMoved(const engine::TouchSet& touches) override;
     void touchesEnded(const engine::TouchSet& touches) override;
+
+    // "Dressup_bg_particle.plist" over the background; null when the file is missing.
+    engine::ParticleSystem* backgroundParticles = nullptr;
 
 protected:
     void PlayAction() override;

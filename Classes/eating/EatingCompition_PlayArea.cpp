@@ -15,6 +15,14 @@ EatingCompition_PlayArea* EatingCompition_PlayArea::create() {
     return engine::createObject<EatingCompition_PlayArea>();
 }
 
+namespace {
+
+// The board under the baskets and the plate, drawn with the round display.
+constexpr engine::Point kShelfPoint{384, 100};
+constexpr int kShelfZ = 10;
+
+} // namespace
+
 bool EatingCompition_PlayArea::BuildScene() {
     tellPlatformSceneOpens();
     setTouchEnabled(true);
@@ -22,6 +30,9 @@ bool EatingCompition_PlayArea::BuildScene() {
     engine::Sprite* background = engine::Sprite::create("EC_Bg_IPad.png");
     background->setPosition(DesignSpace::centre);
     addChild(background, 0);
+    engine::Sprite* shelf = engine::Sprite::create("EC_Shelf.png");
+    shelf->setPosition(kShelfPoint);
+    addChild(shelf, kShelfZ);
     buildRoundHud(this, values());
     buildSettingsPanel(*this);
     CharacterCreate();

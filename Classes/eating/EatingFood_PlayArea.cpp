@@ -14,6 +14,14 @@ EatingFood_PlayArea* EatingFood_PlayArea::create() {
     return engine::createObject<EatingFood_PlayArea>();
 }
 
+namespace {
+
+// The board under the food conveyor, drawn with the round display.
+constexpr engine::Point kShelfPoint{384, 100};
+constexpr int kShelfZ = 10;
+
+} // namespace
+
 bool EatingFood_PlayArea::BuildScene() {
     tellPlatformSceneOpens();
     setTouchEnabled(true);
@@ -21,6 +29,9 @@ bool EatingFood_PlayArea::BuildScene() {
     engine::Sprite* background = engine::Sprite::create("EG_Bg_IPad.png");
     background->setPosition(DesignSpace::centre);
     addChild(background, 0);
+    engine::Sprite* shelf = engine::Sprite::create("EG_Shelf.png");
+    shelf->setPosition(kShelfPoint);
+    addChild(shelf, kShelfZ);
     buildRoundHud(this, values());
     buildSettingsPanel(*this);
     CharacterCreate();

@@ -187,18 +187,25 @@ void PlayArea::setkey_back_enable() {
 
 // --- Touches ------------------------------------------------------------------
 
+void PlayArea::storeTouchPoint(const engine::TouchSet& touches) {
+    touchPoint = touches.front()->location();
+    // The clothes-care, eating and dress-up games free what no node shows any
+    // more at every touch (textures swapped away by their steps).
+    if (!values().sports) engine::TextureCache::shared().removeUnusedTextures();
+}
+
 void PlayArea::touchesBegan(const engine::TouchSet& touches) {
     if (touches.empty()) return;
-    touchPoint = touches.front()->location();
+    storeTouchPoint(touches);
     UserTouchAction(touchPoint);
 }
 
 void PlayArea::touchesMoved(const engine::TouchSet& touches) {
-    if (!touches.empty()) touchPoint = touches.front()->location();
+    if (!touches.empty()) storeTouchPoint(touches);
 }
 
 void PlayArea::touchesEnded(const engine::TouchSet& touches) {
-    if (!touches.empty()) touchPoint = touches.front()->location();
+    if (!touches.empty()) storeTouchPoint(touches);
 }
 
 void PlayArea::UserTouchAction(Point point) {

@@ -124,6 +124,9 @@ public:
     unsigned char finishRoundDone = 0;
 
 protected:
+    // Stores the first touch's GL point in touchPoint (and, in the games that
+    // are not sports, drops the textures no node uses).
+    void storeTouchPoint(const engine::TouchSet& touches);
     // Builds the whole scene; returns true. DressUp builds in its init instead.
     virtual bool BuildScene() { return true; }
     // Starts play at Go (DressUp: from its init).

@@ -5,6 +5,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/SettingsStore.h"
+#include "shell/demoClass.h"
 
 #include <cctype>
 #include <cmath>
@@ -53,7 +54,7 @@ std::optional<int> BannerRoom::parsePercent(std::string_view text) {
 void BannerRoom::report(int percent) {
     IsScaleWithAnimation = true;
     ScalePixels = static_cast<float>(percent - 1);
-    ScaleMyView_Global();
+    demoClass::ScaleMyView_Global();
     engine::log("%d View Scale", percent);
 }
 

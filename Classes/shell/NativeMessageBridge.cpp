@@ -3,7 +3,26 @@
 #include "engine/base/Log.h"
 #include "engine/platform/NativeMessageRegistry.h"
 
+#include <jansson.h>
+
 #include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr const char* kMethodNameKey = "calling_method_name";
+
+// Whether the parsed message carries a "calling_method_name" member at all
+// (of any type). A message without one is an ordinary message that names no
+// handler; only a name of the wrong type is worth a line.
+bool hasMethodNameMember(const std::string& json) {
+    json_error_t error;
+    std::unique_ptr<json_t, decltype(&json_decref)> root(json_loadb(json.data(), json.size(), JSON_DECODE_ANY, &error),
+                                                         &json_decref);
+    return root && json_is_object(root.get()) && json_object_get(root.get(), kMethodNameKey) != nullptr;
+}
+
+} // namespace
 
 void NativeMessageBridge::NativeMessageEntry(const std::optional<std::string>& json) {
     if (!json) {
@@ -25,7 +44,7 @@ void NativeMessageBridge::NativeMessageEntry(const std::optional<std::string>& j
         engine::log("Native message ignored: the JSON root is not an object");
         break;
     case engine::NativeMessageResult::NoMethodName:
-        engine::log("Native message ignored: no string \"calling_method_name\"");
+        if (hasMethodNameMember(*json)) engine::log("Native message ignored: no string \"calling_method_name\"");
         break;
     case engine::NativeMessageResult::NoHandler:
     case engine::NativeMessageResult::Dispatched:

@@ -16,6 +16,7 @@ public:
     // (jansson's line and text) to standard error and goes no further. Parsed
     // text is written to the platform log (as data, never as a format), then
     // dispatched; a null text, a root that is no object or a name that is no
-    // string is logged and dispatches nothing. Every parsed value is released.
+    // string is logged and dispatches nothing; a message with no name at all
+    // leaves only its raw-text line. Every parsed value is released.
     static void NativeMessageEntry(const std::optional<std::string>& json);
 };

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/JavaBridge.h"
+#include "shell/BannerRoom.h"
 #include "shell/BuildSettings.h"
 
 namespace {
@@ -55,4 +56,8 @@ void demoClass::Open_Share_Sheet() {
                                                      "SaveImageAndroidJNI",
                                                      "(Ljava/lang/String;)V",
                                                      {std::string("Image_Save.png")}});
+}
+
+void demoClass::ScaleMyView_Global() {
+    BannerRoom::ScaleMyView_Global();
 }

@@ -11,4 +11,7 @@ public:
     static void getInstance();
     static void ShowFullScreenAd();
     static void Open_Share_Sheet();
+    // Applies the last banner-room report to the running scene
+    // (BannerRoom::ScaleMyView_Global); only the ScaleMyView native calls it.
+    static void ScaleMyView_Global();
 };

@@ -62,9 +62,8 @@ Action* ActionManager::actionByTag(int tag, const Node* target) const {
 }
 
 std::size_t ActionManager::runningActionCount(const Node* target) const {
-    return static_cast<std::size_t>(std::count_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) {
-        return !e.removed && e.target == target;
-    }));
+    return static_cast<std::size_t>(std::count_if(m_entries.begin(), m_entries.end(),
+                                                  [&](const Entry& e) { return !e.removed && e.target == target; }));
 }
 
 std::size_t ActionManager::runningActionCount() const {
@@ -82,8 +81,10 @@ std::vector<Action*> ActionManager::actionsOf(const Node* target) const {
 void ActionManager::markRemoved(Entry& e) {
     e.removed = true;
     // The action stepping right now is stopped once its step returns.
-    if (e.action.get() != m_current) e.action->stop();
-    else s_currentCancelled = true;
+    if (e.action.get() != m_current)
+        e.action->stop();
+    else
+        s_currentCancelled = true;
 }
 
 bool ActionManager::s_currentCancelled = false;
@@ -116,7 +117,8 @@ void ActionManager::update(float dtSeconds) {
         }
     }
     m_updating = false;
-    for (auto& e : m_entries) e.fresh = false;
+    for (auto& e : m_entries)
+        e.fresh = false;
     compact();
 }
 

@@ -10,11 +10,16 @@ namespace engine {
 
 const char* priorityName(LogPriority priority) {
     switch (priority) {
-    case LogPriority::Verbose: return "V";
-    case LogPriority::Debug: return "D";
-    case LogPriority::Info: return "I";
-    case LogPriority::Warn: return "W";
-    case LogPriority::Error: return "E";
+    case LogPriority::Verbose:
+        return "V";
+    case LogPriority::Debug:
+        return "D";
+    case LogPriority::Info:
+        return "I";
+    case LogPriority::Warn:
+        return "W";
+    case LogPriority::Error:
+        return "E";
     }
     return "?";
 }
@@ -29,8 +34,8 @@ void StderrLogSink::platformLog(LogPriority priority, std::string_view tag, std:
 }
 
 void StderrLogSink::messageBox(std::string_view title, std::string_view text) {
-    std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(title.size()), title.data(),
-                 static_cast<int>(text.size()), text.data());
+    std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(title.size()), title.data(), static_cast<int>(text.size()),
+                 text.data());
 }
 
 void EventLogSink::engineLog(std::string_view text) {

@@ -37,8 +37,9 @@ void NotificationCenter::post(const std::string& name, Ref* object) {
         });
         if (stillThere) o.handler(object);
     }
-    m_observers.erase(std::remove_if(m_observers.begin(), m_observers.end(), [](const Observer& o) { return o.removed; }),
-                      m_observers.end());
+    m_observers.erase(
+        std::remove_if(m_observers.begin(), m_observers.end(), [](const Observer& o) { return o.removed; }),
+        m_observers.end());
 }
 
 } // namespace engine

@@ -45,8 +45,7 @@ private:
 };
 
 // Owning smart pointer over a Ref: retains on copy, releases on destruction.
-template <class T>
-class RefPtr {
+template <class T> class RefPtr {
 public:
     RefPtr() = default;
     RefPtr(std::nullptr_t) {}
@@ -56,8 +55,7 @@ public:
     }
     RefPtr(const RefPtr& other) : RefPtr(other.m_object) {}
     RefPtr(RefPtr&& other) noexcept : m_object(other.m_object) { other.m_object = nullptr; }
-    template <class U>
-    RefPtr(const RefPtr<U>& other) : RefPtr(other.get()) {}
+    template <class U> RefPtr(const RefPtr<U>& other) : RefPtr(other.get()) {}
     ~RefPtr() { reset(); }
 
     RefPtr& operator=(const RefPtr& other) {
@@ -99,16 +97,14 @@ private:
     T* m_object = nullptr;
 };
 
-template <class T, class... Args>
-RefPtr<T> makeRef(Args&&... args) {
+template <class T, class... Args> RefPtr<T> makeRef(Args&&... args) {
     return RefPtr<T>::adopt(new T(std::forward<Args>(args)...));
 }
 
 // The two-phase create the game code uses: construct (members value-
 // initialised), run `init(args...)`, autorelease on success; on failure the
 // object is destroyed and null is returned.
-template <class T, class... Args>
-T* createObject(Args&&... args) {
+template <class T, class... Args> T* createObject(Args&&... args) {
     T* object = new (std::nothrow) T();
     if (!object) return nullptr;
     if (object->init(std::forward<Args>(args)...)) {

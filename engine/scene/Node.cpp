@@ -18,7 +18,8 @@ Node::Node() = default;
 
 Node::~Node() {
     // Children outlive nothing of ours: drop their back pointer first.
-    for (auto& child : m_children) child->setParent(nullptr);
+    for (auto& child : m_children)
+        child->setParent(nullptr);
     Director& director = Director::shared();
     director.actionManager().removeAllActions(this);
     director.scheduler().unscheduleAll(this);
@@ -83,7 +84,8 @@ void Node::addChild(Node* child, int zOrder, int tag) {
 }
 
 void Node::detachChild(Node* child, bool cleanup) {
-    auto it = std::find_if(m_children.begin(), m_children.end(), [&](const RefPtr<Node>& c) { return c.get() == child; });
+    auto it =
+        std::find_if(m_children.begin(), m_children.end(), [&](const RefPtr<Node>& c) { return c.get() == child; });
     if (it == m_children.end()) return;
     RefPtr<Node> keep = *it; // may be the last reference
     if (m_running) child->onExit();
@@ -161,7 +163,8 @@ AffineTransform Node::nodeToParentTransform() const {
 
 AffineTransform Node::nodeToWorldTransform() const {
     AffineTransform t = nodeToParentTransform();
-    for (const Node* p = m_parent; p; p = p->m_parent) t = p->nodeToParentTransform().concat(t);
+    for (const Node* p = m_parent; p; p = p->m_parent)
+        t = p->nodeToParentTransform().concat(t);
     return t;
 }
 
@@ -257,7 +260,8 @@ void Node::cleanup() {
     stopAllActions();
     unscheduleAllSelectors();
     std::vector<RefPtr<Node>> children = m_children;
-    for (auto& child : children) child->cleanup();
+    for (auto& child : children)
+        child->cleanup();
 }
 
 // --- Drawing ------------------------------------------------------------------
@@ -269,9 +273,11 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     // Children below z 0 draw under the node itself.
     std::size_t i = 0;
     std::vector<RefPtr<Node>> children = m_children;
-    for (; i < children.size() && children[i]->m_zOrder < 0; ++i) children[i]->visit(renderer, toWorld);
+    for (; i < children.size() && children[i]->m_zOrder < 0; ++i)
+        children[i]->visit(renderer, toWorld);
     draw(renderer, toWorld);
-    for (; i < children.size(); ++i) children[i]->visit(renderer, toWorld);
+    for (; i < children.size(); ++i)
+        children[i]->visit(renderer, toWorld);
 }
 
 } // namespace engine

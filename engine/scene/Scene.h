@@ -14,7 +14,6 @@ public:
     // The name the event log gives the scene: its first child's type name
     // (the game layer's class), else "Scene".
     std::string displayName() const;
-
 };
 
 } // namespace engine

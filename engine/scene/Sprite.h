@@ -77,7 +77,6 @@ public:
     std::string typeName() const override { return "Sprite"; }
     std::string describeContent() const override;
 
-
 private:
     RefPtr<Texture2D> m_texture;
     Rect m_textureRect;

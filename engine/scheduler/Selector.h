@@ -10,8 +10,7 @@ namespace engine {
 class SelectorKey {
 public:
     SelectorKey() = default;
-    template <class T, class R, class... A>
-    static SelectorKey of(R (T::*fn)(A...)) {
+    template <class T, class R, class... A> static SelectorKey of(R (T::*fn)(A...)) {
         SelectorKey key;
         key.m_bytes.assign(reinterpret_cast<const char*>(&fn), sizeof fn);
         return key;

@@ -4,13 +4,17 @@
 
 #include "FrameFixture.h"
 
+#include "eating/DressUp_PlayArea.h"
+#include "engine/effects/ParticleSystem.h"
 #include "engine/effects/ProgressTimer.h"
 #include "engine/menu/Menu.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
 #include "frame/DesignSpace.h"
 
 #include <array>
+#include <filesystem>
 
 using engine::Point;
 using frametest::FrameFixture;
@@ -349,3 +353,69 @@ TEST_F(FrameFixture, NextButtonFollowsTheChainInTheSameWorld) {
 }
 
 } // namespace
+
+// The eating games lay their shelf board over the background and DressUp its
+// sparkles, both before the round display, so the display draws on top.
+TEST_F(FrameFixture, BackdropPiecesComeBeforeTheRoundDisplay) {
+    namespace fs = std::filesystem;
+    // Any particle file will do for DressUp's sparkles; it is looked up by name.
+    const fs::path extra = fs::temp_directory_path() / "frame-build-particles";
+    fs::create_directories(extra);
+    fs::copy_file(fs::path(GRUBBLESTOMPS_TEST_RESOURCES) / "Star_Given_Particals.plist",
+                  extra / "Dressup_bg_particle.plist", fs::copy_options::overwrite_existing);
+    engine::FileUtils::shared().setSearchPaths({GRUBBLESTOMPS_TEST_RESOURCES, extra.string()});
+
+    struct Backdrop {
+        GameKind kind;
+        const char* shelf; // null: DressUp's particles instead
+    };
+    for (const Backdrop& want :
+         {Backdrop{GameKind::EatingFood, "EG_Shelf.png"}, Backdrop{GameKind::EatingCompition, "EC_Shelf.png"},
+          Backdrop{GameKind::DressUp, nullptr}}) {
+        PlayArea* game = open(want.kind);
+        ASSERT_NE(game, nullptr);
+        const auto& children = game->children();
+        auto indexOf = [&](const engine::Node* node) {
+            for (std::size_t i = 0; i < children.size(); ++i)
+                if (children[i].get() == node) return static_cast<long>(i);
+            return -1L;
+        };
+        const engine::Node* piece = nullptr;
+        if (want.shelf) {
+            for (const auto& child : children)
+                if (auto* sprite = dynamic_cast<engine::Sprite*>(child.get());
+                    sprite && sprite->texture() && sprite->texture()->fileName() == want.shelf)
+                    piece = sprite;
+            ASSERT_NE(piece, nullptr) << want.shelf;
+            EXPECT_EQ(piece->position(), Point(384, 100));
+            EXPECT_EQ(piece->zOrder(), 10);
+        } else {
+            auto* dressUp = dynamic_cast<DressUp_PlayArea*>(game);
+            ASSERT_NE(dressUp, nullptr);
+            piece = dressUp->backgroundParticles;
+            ASSERT_NE(piece, nullptr);
+            EXPECT_EQ(piece->position(), DesignSpace::centre);
+            EXPECT_EQ(piece->zOrder(), 0);
+        }
+        EXPECT_EQ(indexOf(piece), 1) << "right after the background";
+        EXPECT_LT(indexOf(piece), indexOf(game->hookLine));
+    }
+    fs::remove_all(extra);
+}
+
+// The clothes-care, eating and dress-up games drop the textures no node uses
+// at every touch; the sports games leave the cache alone.
+TEST_F(FrameFixture, TouchesDropUnusedTexturesOutsideTheSports) {
+    struct Case {
+        GameKind kind;
+        bool drops;
+    };
+    for (const Case& c : {Case{GameKind::EatingFood, true}, Case{GameKind::Rugby, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        open(c.kind);
+        const uint64_t unused = engine::TextureCache::shared().addImage("Nobody_Shows_This.png")->id();
+        tap({384, 400}); // open floor: no menu takes it
+        ASSERT_EQ(layer()->touchPoint, engine::Point(384, 400));
+        EXPECT_EQ(engine::Texture2D::isLive(unused), !c.drops);
+    }
+}

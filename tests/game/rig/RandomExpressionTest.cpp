@@ -105,4 +105,22 @@ TEST_F(RandomExpressionTest, NoExpressionAfterTheResult) {
     }
 }
 
+TEST_F(RandomExpressionTest, ResultStopsTheDrawsButNotAPendingRestPose) {
+    auto* game = openGame<Germs_PlayArea>(GameKind::Germs);
+    ASSERT_NE(game, nullptr);
+    game->eyeFollowEnabled = 0;
+    game->lips->setFlipX(true); // the rest pose turns it off
+    const double start = now();
+    game->HappyExpression();
+    game->GameOverAction();
+    EXPECT_FALSE(game->isScheduled(&Germs_PlayArea::RandomExpression));
+    runUntil(start + 0.65);
+    EXPECT_FALSE(game->lips->isFlipX());
+    runUntil(start + 1.25);
+    EXPECT_EQ(game->eyeFollowEnabled, 1);
+    clearEvents();
+    runUntil(start + 7.0);
+    EXPECT_TRUE(voiceLines().empty());
+}
+
 } // namespace

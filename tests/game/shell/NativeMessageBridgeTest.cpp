@@ -28,8 +28,8 @@ struct MessageCase {
 
 const MessageCase kMessages[] = {
     {"NamedWithoutHandler", std::string(R"({"calling_method_name":"x"})"), true, nullptr, nullptr},
-    {"NoName", std::string(R"({"calling_method_params":{"a":1}})"), true,
-     R"(log Native message ignored: no string "calling_method_name")", nullptr},
+    // No name at all is an ordinary message: nothing beyond its raw-text line.
+    {"NoName", std::string(R"({"calling_method_params":{"a":1}})"), true, nullptr, nullptr},
     {"NameNotAString", std::string(R"({"calling_method_name":7,"calling_method_params":[1,2]})"), true,
      R"(log Native message ignored: no string "calling_method_name")", nullptr},
     {"RootNotAnObject", std::string(R"(["calling_method_name","x"])"), true,
