@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Log.h"
 #include "engine/store/SettingsStore.h"
 
 #include <algorithm>
@@ -33,7 +34,10 @@ inline constexpr std::array<const char*, kLevelCount> GameScore = {
 // "Game_Level" as stored, limited to 0-32 so that a corrupt value can never
 // reach outside the 32 levels (a value of another type reads as 0).
 inline int storedGameLevel() {
-    return std::clamp(engine::settingsStore().getInteger(Game_Level, 0), 0, kLevelCount);
+    const int stored = engine::settingsStore().getInteger(Game_Level, 0);
+    const int level = std::clamp(stored, 0, kLevelCount);
+    if (level != stored) engine::log("Stored Game_Level %d is outside 0-%d; reading %d", stored, kLevelCount, level);
+    return level;
 }
 
 } // namespace ProgressKeys

@@ -388,6 +388,9 @@ void GP_Map::Star_Display() {
     engine::SettingsStore& store = engine::settingsStore();
     for (int level = 1; level <= kLevelCount; ++level) {
         const int stars = store.getInteger(ProgressKeys::GameStar[index(level)], 0);
+        if (stars < 0 || stars > kMaxStars)
+            engine::log("Stored %s %d is outside 0-%d; showing %s", ProgressKeys::GameStar[index(level)], stars,
+                        kMaxStars, starImageForCount(stars).c_str());
         engine::Texture2D* texture = engine::TextureCache::shared().addImage(starImageForCount(stars));
         m_levelStars[index(level)]->setTexture(texture);
     }

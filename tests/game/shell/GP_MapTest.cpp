@@ -192,6 +192,9 @@ TEST_F(GP_MapTest, StarsShowTheStoredCountWithinZeroToThree) {
         EXPECT_EQ(star->texture()->fileName(), stored[i].second) << "stored " << stored[i].first;
     }
     EXPECT_EQ(map->levelStar(32)->texture()->fileName(), "Star_0.png");
+    // A value out of range is reported; one in range is not.
+    EXPECT_TRUE(hasEvent("log Stored Game6_Star 7 is outside 0-3; showing Star_3.png"));
+    EXPECT_TRUE(eventsStartingWith("log Stored Game4_Star").empty());
 }
 
 TEST_F(GP_MapTest, LockedLevelHidesItsStarWhateverIsStored) {
