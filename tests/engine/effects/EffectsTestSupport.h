@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/TempResourceDir.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/platform/FileUtils.h"
@@ -62,31 +63,7 @@ public:
     std::vector<engine::DrawVertex> triangles;
 };
 
-// A fresh directory as the only resource search path; undone on destruction.
-class TempResourceDir {
-public:
-    TempResourceDir() {
-        static int counter = 0;
-        m_path = std::filesystem::temp_directory_path() /
-                 ("grubble-effects-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
-        std::filesystem::create_directories(m_path);
-        m_savedPaths = engine::FileUtils::shared().searchPaths();
-        engine::FileUtils::shared().setSearchPaths({m_path.string()});
-    }
-    ~TempResourceDir() {
-        engine::FileUtils::shared().setSearchPaths(m_savedPaths);
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    std::string path(const std::string& name = {}) const { return (m_path / name).string(); }
-    void write(const std::string& name, const std::string& contents) const {
-        std::ofstream(m_path / name, std::ios::binary) << contents;
-    }
-
-private:
-    std::filesystem::path m_path;
-    std::vector<std::string> m_savedPaths;
-};
+using enginetest::TempResourceDir;
 
 // Drains the autorelease pool after a test that runs no frames.
 class PoolTest : public ::testing::Test {

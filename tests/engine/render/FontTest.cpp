@@ -32,9 +32,9 @@ TEST(FontCache, MissingFontFallsBackWithOneLogLine) {
 TEST(FontCache, FindsFontsInTheResources) {
     rendertest::TempResourceDir dir;
     rendertest::CollectingLogSink logs;
-    std::filesystem::create_directories(dir.file("fonts"));
-    std::filesystem::copy_file(FontCache::fallbackFontPath(), dir.file("fonts/Chunky.ttf"));
-    std::filesystem::copy_file(FontCache::fallbackFontPath(), dir.file("Loose.ttf"));
+    std::filesystem::create_directories(dir.path("fonts"));
+    std::filesystem::copy_file(FontCache::fallbackFontPath(), dir.path("fonts/Chunky.ttf"));
+    std::filesystem::copy_file(FontCache::fallbackFontPath(), dir.path("Loose.ttf"));
     TTF_Font* fallback = FontCache::shared().fallbackFont(18);
     for (const char* name : {"Chunky", "Chunky.ttf", "Loose", "Loose.ttf"}) {
         TTF_Font* font = FontCache::shared().font(name, 18);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/TempResourceDir.h"
 #include "engine/base/Color.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -40,29 +41,7 @@ public:
     std::vector<std::string> lines;
 };
 
-// A fresh directory, put first in the resource search paths; both undone on
-// destruction.
-class TempResourceDir {
-public:
-    TempResourceDir() {
-        static int counter = 0;
-        m_path = std::filesystem::temp_directory_path() /
-                 ("grubble-render-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
-        std::filesystem::create_directories(m_path);
-        m_savedPaths = engine::FileUtils::shared().searchPaths();
-        engine::FileUtils::shared().setSearchPaths({m_path.string()});
-    }
-    ~TempResourceDir() {
-        engine::FileUtils::shared().setSearchPaths(m_savedPaths);
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    std::string file(const std::string& name) const { return (m_path / name).string(); }
-
-private:
-    std::filesystem::path m_path;
-    std::vector<std::string> m_savedPaths;
-};
+using enginetest::TempResourceDir;
 
 inline SDL_Surface* solidSurface(int width, int height, engine::Color4B colour) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);

@@ -258,16 +258,16 @@ TEST_F(FrameTest, SavePngWritesTheFrameWithAlpha) {
     rendertest::CollectingLogSink logs;
     renderer = SdlRenderer::createOffscreen(24, 16);
     ASSERT_NE(renderer, nullptr);
-    EXPECT_FALSE(renderer->savePng(dir.file("early.png"))); // no frame yet
+    EXPECT_FALSE(renderer->savePng(dir.path("early.png"))); // no frame yet
 
     auto image = fourColourTexture();
     renderer->beginFrame(kClear);
     renderer->drawQuad(quadOf(image.get(), {8, 8}, translation(2, 3)));
     renderer->endFrame();
-    ASSERT_TRUE(renderer->savePng(dir.file("shot.png")));
-    EXPECT_FALSE(renderer->savePng(dir.file("no-such-dir/shot.png")));
+    ASSERT_TRUE(renderer->savePng(dir.path("shot.png")));
+    EXPECT_FALSE(renderer->savePng(dir.path("no-such-dir/shot.png")));
 
-    SDL_Surface* loaded = IMG_Load(dir.file("shot.png").c_str());
+    SDL_Surface* loaded = IMG_Load(dir.path("shot.png").c_str());
     ASSERT_NE(loaded, nullptr);
     SDL_Surface* reloaded = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);

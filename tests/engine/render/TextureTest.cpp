@@ -25,13 +25,13 @@ class TextureCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SDL_Surface* png = rendertest::solidSurface(37, 21, kPngColour);
-        ASSERT_EQ(IMG_SavePNG(png, dir.file("real.png").c_str()), 0);
+        ASSERT_EQ(IMG_SavePNG(png, dir.path("real.png").c_str()), 0);
         SDL_FreeSurface(png);
         SDL_Surface* jpg = rendertest::solidSurface(19, 11, kPngColour);
-        ASSERT_EQ(IMG_SaveJPG(jpg, dir.file("real.jpg").c_str(), 90), 0);
+        ASSERT_EQ(IMG_SaveJPG(jpg, dir.path("real.jpg").c_str(), 90), 0);
         SDL_FreeSurface(jpg);
-        std::ofstream(dir.file("broken.png")) << "not an image";
-        std::ofstream(dir.file("sizes.tsv")) << "# name\twidth\theight\n"
+        std::ofstream(dir.path("broken.png")) << "not an image";
+        std::ofstream(dir.path("sizes.tsv")) << "# name\twidth\theight\n"
                                              << "table.png\t120\t80\r\n"
                                              << "\n"
                                              << "ui/exact.png\t30\t40\n"
@@ -88,7 +88,7 @@ TEST_F(TextureCacheTest, SizeComesFromTheFileTheTableOrTheDefault) {
 }
 
 TEST_F(TextureCacheTest, SizeTableIsFoundInTheResourcesWithoutBeingLoaded) {
-    std::ofstream(dir.file("image-sizes.tsv")) << "auto.png\t12\t34\n";
+    std::ofstream(dir.path("image-sizes.tsv")) << "auto.png\t12\t34\n";
     EXPECT_EQ(cache.sizeForMissing("auto.png"), Size(12, 34));
     EXPECT_EQ(cache.sizeForMissing("other.png"), TextureCache::defaultSize());
 }
