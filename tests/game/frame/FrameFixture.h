@@ -6,6 +6,7 @@
 // draws come from a scripted source (0 unless a test pushes values).
 
 #include "engine/EngineFixture.h"
+#include "game/RecordingServices.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioEngine.h"
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,25 +52,20 @@ class FrameFixture : public enginetest::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        m_reset = std::make_unique<engine::host::ServicesReset>();
+        m_services.emplace();
         engine::setEventSink(&m_sink);
         engine::setLogSink(&m_logSink);
-        audio = std::make_shared<engine::RecordingAudioEngine>();
-        engine::setAudioEngine(audio);
-        java = std::make_shared<engine::RecordingJavaBridge>();
-        engine::setJavaBridge(java);
-        store = std::make_shared<engine::MemoryStore>();
-        engine::setSettingsStore(store);
-        random = std::make_shared<engine::ScriptedRandomSource>();
-        engine::setRandomSource(random);
-        engine::FileUtils::shared().setSearchPaths({GRUBBLESTOMPS_TEST_RESOURCES});
+        audio = m_services->audio;
+        java = m_services->java;
+        store = m_services->store;
+        random = m_services->random;
         Sound_Check = 1;
         Char_Selection_Global = 1;
     }
 
     void TearDown() override {
         EngineFixture::TearDown();
-        m_reset.reset();
+        m_services.reset();
     }
 
     // Opens a fresh scene of `kind` in `world` as the level map does and
@@ -177,7 +174,7 @@ private:
     int64_t m_currentFrame = 0;
     TimedSink m_sink{&m_currentFrame};
     engine::EventLogSink m_logSink;
-    std::unique_ptr<engine::host::ServicesReset> m_reset;
+    std::optional<gametest::RecordingServices> m_services;
     int64_t m_openFrame = 0;
 };
 

@@ -5,6 +5,7 @@
 // call and stored setting becomes an event line in `events`, in order.
 
 #include "EngineFixture.h"
+#include "game/RecordingServices.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioEngine.h"
@@ -30,24 +31,20 @@ class ShellServicesFixture : public enginetest::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        m_reset = std::make_unique<engine::host::ServicesReset>();
+        m_services.emplace();
         engine::setEventSink(&events);
         engine::setLogSink(&m_logSink);
-        audio = std::make_shared<engine::RecordingAudioEngine>();
-        engine::setAudioEngine(audio);
-        java = std::make_shared<engine::RecordingJavaBridge>();
-        engine::setJavaBridge(java);
-        store = std::make_shared<engine::MemoryStore>();
-        engine::setSettingsStore(store);
+        audio = m_services->audio;
+        java = m_services->java;
+        store = m_services->store;
         // Images take their sizes from the resource size table.
-        engine::FileUtils::shared().setSearchPaths({GRUBBLESTOMPS_TEST_RESOURCES});
         engine::TextureCache::shared().loadSizeTable(std::string(GRUBBLESTOMPS_TEST_RESOURCES) + "/image-sizes.tsv");
     }
 
     void TearDown() override {
         EngineFixture::TearDown();
         // Puts the default services back (and so stops writing to `events`).
-        m_reset.reset();
+        m_services.reset();
     }
 
     // The event lines that start with `prefix`.
@@ -76,7 +73,7 @@ protected:
 
 private:
     engine::EventLogSink m_logSink;
-    std::unique_ptr<engine::host::ServicesReset> m_reset;
+    std::optional<gametest::RecordingServices> m_services;
 };
 
 } // namespace shelltest

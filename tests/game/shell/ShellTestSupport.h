@@ -7,6 +7,7 @@
 // Frames are stepped by hand at 1/60 s.
 
 #include "engine/EngineFixture.h"
+#include "game/RecordingServices.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioEngine.h"
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,30 +38,17 @@ class ShellFixture : public enginetest::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        // The project's particle plists and image size table.
-        engine::FileUtils::shared().setSearchPaths({GRUBBLESTOMPS_TEST_RESOURCES});
+        // The project's particle plists and image size table are the search path.
+        m_services.emplace();
         engine::setEventSink(&m_events);
         engine::setLogSink(&m_logSink);
-        m_bridge = std::make_shared<engine::RecordingJavaBridge>();
-        engine::setJavaBridge(m_bridge);
-        m_audio = std::make_shared<engine::RecordingAudioEngine>();
-        engine::setAudioEngine(m_audio);
-        m_store = std::make_shared<engine::MemoryStore>();
-        engine::setSettingsStore(m_store);
-        m_random = std::make_shared<engine::ScriptedRandomSource>();
-        engine::setRandomSource(m_random);
         Sound_Check = 1;
         Char_Selection_Global = 0;
     }
 
     void TearDown() override {
         EngineFixture::TearDown();
-        engine::setJavaBridge(nullptr);
-        engine::setAudioEngine(nullptr);
-        engine::setSettingsStore(nullptr);
-        engine::setRandomSource(nullptr);
-        engine::setLogSink(nullptr);
-        engine::setEventSink(nullptr);
+        m_services.reset();
     }
 
     // Runs `scene` and steps its first frame.
@@ -118,10 +107,10 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    engine::RecordingJavaBridge& bridge() { return *m_bridge; }
-    engine::RecordingAudioEngine& audio() { return *m_audio; }
-    engine::SettingsStore& store() { return *m_store; }
-    engine::ScriptedRandomSource& random() { return *m_random; }
+    engine::RecordingJavaBridge& bridge() { return *m_services->java; }
+    engine::RecordingAudioEngine& audio() { return *m_services->audio; }
+    engine::SettingsStore& store() { return *m_services->store; }
+    engine::ScriptedRandomSource& random() { return *m_services->random; }
 
 private:
     static engine::TouchInput& input() { return engine::Director::shared().touchInput(); }
@@ -129,10 +118,7 @@ private:
 
     engine::CollectingEventSink m_events;
     engine::EventLogSink m_logSink;
-    std::shared_ptr<engine::RecordingJavaBridge> m_bridge;
-    std::shared_ptr<engine::RecordingAudioEngine> m_audio;
-    std::shared_ptr<engine::MemoryStore> m_store;
-    std::shared_ptr<engine::ScriptedRandomSource> m_random;
+    std::optional<gametest::RecordingServices> m_services;
 };
 
 } // namespace shelltest

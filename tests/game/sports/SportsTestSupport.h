@@ -13,6 +13,7 @@
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SettingsStore.h"
 #include "frame/GameScenes.h"
+#include "game/RecordingServices.h"
 #include "shell/Globals.h"
 #include "sports/BasketBall_PlayArea.h"
 #include "sports/FootBall_PlayArea.h"
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,22 +72,15 @@ protected:
         view.setDesignResolutionSize({768, 1024}, engine::ResolutionPolicy::ExactFit);
         director.setOpenGLView(&view);
         m_savedPaths = engine::FileUtils::shared().searchPaths();
-        engine::FileUtils::shared().setSearchPaths({GRUBBLESTOMPS_TEST_RESOURCES});
-        random = std::make_shared<engine::ScriptedRandomSource>();
-        engine::setRandomSource(random);
-        engine::setAudioEngine(std::make_shared<engine::RecordingAudioEngine>());
-        engine::setSettingsStore(std::make_shared<engine::MemoryStore>());
+        m_services.emplace();
+        random = m_services->random;
         engine::setEventSink(&events);
         engine::setLogSink(&logs);
         m_savedWorld = Char_Selection_Global;
     }
     void TearDown() override {
         engine::Director::shared().reset();
-        engine::setRandomSource(nullptr);
-        engine::setAudioEngine(nullptr);
-        engine::setSettingsStore(nullptr);
-        engine::setEventSink(nullptr);
-        engine::setLogSink(nullptr);
+        m_services.reset();
         engine::FileUtils::shared().setSearchPaths(m_savedPaths);
         Char_Selection_Global = m_savedWorld;
     }
@@ -187,6 +182,7 @@ protected:
     SportsPlayArea* layer = nullptr;
 
 private:
+    std::optional<gametest::RecordingServices> m_services;
     std::vector<std::string> m_savedPaths;
     int m_savedWorld = 1;
 };
