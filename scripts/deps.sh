@@ -10,6 +10,8 @@ GRUBBLE_PACKAGES=(
     libjansson-dev libtinyxml2-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core clang-format
+    # The fuzz build (scripts/fuzz): clang with its libFuzzer and sanitizer runtimes.
+    clang libclang-rt-dev
 )
 # The JDK (javac, java, jni.h, libjvm): the first one the archive offers, unless one of them is installed.
 GRUBBLE_JDK_CHOICES=(openjdk-17-jdk-headless default-jdk-headless)

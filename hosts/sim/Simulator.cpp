@@ -207,11 +207,17 @@ bool Simulator::execute(const ScriptLine& line) {
         stepFrame();
         touch('e', x, y);
     } else if (command == "down" || command == "move" || command == "up") {
-        expectArguments(line, 2, "X Y");
+        if (line.argumentCount() != 2 && line.argumentCount() != 3) throw ScriptError(command + " takes X Y [FINGER]");
+        int finger = 0;
+        if (line.argumentCount() == 3) {
+            auto id = engine::host::parseInteger(line.argument(2));
+            if (!id || *id < 0 || *id > kMaxFinger) throw ScriptError("bad finger \"" + line.argument(2) + "\"");
+            finger = static_cast<int>(*id);
+        }
         touch(command[0] == 'd'   ? 'b'
               : command[0] == 'm' ? 'm'
                                   : 'e',
-              static_cast<float>(numberArgument(line, 0)), static_cast<float>(numberArgument(line, 1)));
+              static_cast<float>(numberArgument(line, 0)), static_cast<float>(numberArgument(line, 1)), finger);
     } else if (command == "drag") {
         expectArguments(line, 5, "X1 Y1 X2 Y2 SECONDS");
         double x1 = numberArgument(line, 0);
@@ -269,19 +275,17 @@ void Simulator::stepFrame() {
     if (!m_paused) engine::natives::renderFrame();
 }
 
-void Simulator::touch(char phase, float designX, float designY) {
+void Simulator::touch(char phase, float designX, float designY, int finger) {
     engine::Point view = engine::View::shared().convertToView(engine::Point(designX, designY));
-    // One finger, as a script drives a single touch at a time.
-    constexpr int kFingerId = 0;
     switch (phase) {
     case 'b':
-        engine::natives::touchBegan(kFingerId, view.x, view.y);
+        engine::natives::touchBegan(finger, view.x, view.y);
         break;
     case 'm':
-        engine::natives::touchMoved(kFingerId, view.x, view.y);
+        engine::natives::touchMoved(finger, view.x, view.y);
         break;
     default:
-        engine::natives::touchEnded(kFingerId, view.x, view.y);
+        engine::natives::touchEnded(finger, view.x, view.y);
         break;
     }
 }

@@ -58,7 +58,10 @@ private:
     void stepFrames(uint64_t count);
     void stepFrame();
     // Design point (origin bottom-left) to view pixels (origin top-left).
-    void touch(char phase, float designX, float designY);
+    // `tap` and `drag` use finger 0; `down`, `move` and `up` may name another,
+    // so a script can hold two fingers down at once.
+    void touch(char phase, float designX, float designY, int finger = 0);
+    static constexpr int kMaxFinger = 9;
     void shot(const std::string& file);
     void dump();
     void listStore();

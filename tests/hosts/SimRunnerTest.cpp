@@ -116,6 +116,8 @@ TEST_F(SimRunnerTest, AScriptErrorNamesItsLineAndExitsTwo) {
         {"wait soon", "bad number \"soon\""},
         {"frames 1.5", "bad frame count"},
         {"drag 0 0 10 10", "drag takes X1 Y1 X2 Y2 SECONDS"},
+        {"down 10 10 10", "bad finger \"10\""},
+        {"up 10 10 0 1", "up takes X Y [FINGER]"},
         {"store-set Game_Level int three", "bad int \"three\""},
         {"store-set Game_Level int 99999999999", "bad int"},
         {"store-set Flag bool maybe", "bad bool \"maybe\""},

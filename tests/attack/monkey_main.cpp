@@ -1,0 +1,171 @@
+// grubble-monkey: random play of the headless runner by several seeded
+// players at once, or (--tour) one tour of every level to its result.
+//
+//   grubble-monkey --sim PROGRAM --resources DIR --work-dir DIR
+//                  [--seed N] [--events N] [--players N] [--tour]
+//
+// GRUBBLESTOMPS_MONKEY_SEED and GRUBBLESTOMPS_MONKEY_EVENTS override --seed
+// and --events, to try other seeds or a longer soak without a rebuild. Player
+// p plays with seed N + p. Exit 0 when every check held; otherwise the failed
+// check, the seed and a shell recipe that replays the failing run.
+
+#include "attack/Monkey.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Options {
+    std::string sim;
+    std::string resources;
+    std::string workDir;
+    uint64_t seed = 1;
+    int64_t events = 10000;
+    int players = 4;
+    bool tour = false;
+};
+
+bool parseOptions(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        const char* v = nullptr;
+        if (arg == "--tour") {
+            options.tour = true;
+        } else if ((arg == "--sim" || arg == "--resources" || arg == "--work-dir" || arg == "--seed" ||
+                    arg == "--events" || arg == "--players") &&
+                   (v = value())) {
+            if (arg == "--sim") options.sim = v;
+            if (arg == "--resources") options.resources = v;
+            if (arg == "--work-dir") options.workDir = v;
+            if (arg == "--seed") options.seed = std::strtoull(v, nullptr, 10);
+            if (arg == "--events") options.events = std::strtoll(v, nullptr, 10);
+            if (arg == "--players") options.players = std::atoi(v);
+        } else {
+            std::fprintf(stderr, "grubble-monkey: bad option %s\n", arg.c_str());
+            return false;
+        }
+    }
+    if (const char* seed = std::getenv("GRUBBLESTOMPS_MONKEY_SEED"); seed && *seed)
+        options.seed = std::strtoull(seed, nullptr, 10);
+    if (const char* events = std::getenv("GRUBBLESTOMPS_MONKEY_EVENTS"); events && *events)
+        options.events = std::strtoll(events, nullptr, 10);
+    if (options.sim.empty() || options.resources.empty() || options.workDir.empty() || options.players < 1 ||
+        options.events < 1) {
+        std::fprintf(stderr, "grubble-monkey: --sim, --resources and --work-dir are needed; --players and "
+                             "--events at least 1\n");
+        return false;
+    }
+    return true;
+}
+
+// The levels in (or, `missing`, not in) the set.
+std::string levelList(const std::set<int>& levels, bool missing = true) {
+    std::string out;
+    for (int level = 1; level <= 32; ++level)
+        if (levels.count(level) != missing) out += (out.empty() ? "" : " ") + std::to_string(level);
+    return out.empty() ? "none" : out;
+}
+
+void printFailure(uint64_t seed, const attack::MonkeyFailure& failure) {
+    std::printf("\nFAILED check %s (player seed %llu)\n%s\n", failure.check.c_str(),
+                static_cast<unsigned long long>(seed), failure.detail.c_str());
+    std::printf("--- replay (from an empty directory) ---\n%s--- end of replay ---\n", failure.replay.c_str());
+}
+
+void printStats(const attack::MonkeyStats& stats) {
+    std::printf("  events %lld:", static_cast<long long>(stats.events));
+    for (const auto& [name, count] : stats.eventsByCommand)
+        std::printf(" %s %lld", name.c_str(), static_cast<long long>(count));
+    std::printf("\n  launches %d (quit %d, killed %d); saved games:", stats.launches, stats.quits, stats.kills);
+    for (const auto& [name, count] : stats.savedGames)
+        std::printf(" %s %d", name.c_str(), count);
+    std::printf("\n  rounds to their result %d, won %d (at levels %s)\n", stats.rounds, stats.roundsWon,
+                levelList(stats.levelsWon, false).c_str());
+    std::printf("  levels entered %zu/32 (missing: %s), played to their result %zu/32\n", stats.levelsEntered.size(),
+                levelList(stats.levelsEntered).c_str(), stats.levelsFinished.size());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!parseOptions(argc, argv, options)) return 2;
+    std::string sizes = (fs::path(options.resources) / "image-sizes.tsv").string();
+
+    if (options.tour) {
+        attack::MonkeyConfig config{options.sim,  sizes, (fs::path(options.workDir) / "tour").string(),
+                                    options.seed, 0,     {}};
+        attack::Monkey monkey(config);
+        bool ok = monkey.tour();
+        std::printf("tour of every level, seed %llu\n", static_cast<unsigned long long>(options.seed));
+        printStats(monkey.stats());
+        if (!ok) {
+            printFailure(options.seed, *monkey.failure());
+            std::printf("0 passed, 1 failed\n");
+            return 1;
+        }
+        std::printf("1 passed, 0 failed\n");
+        return 0;
+    }
+
+    std::vector<attack::MonkeyStats> stats(static_cast<std::size_t>(options.players));
+    std::vector<std::optional<attack::MonkeyFailure>> failures(stats.size());
+    std::vector<std::thread> threads;
+    for (int p = 0; p < options.players; ++p) {
+        attack::MonkeyConfig config;
+        config.simProgram = options.sim;
+        config.imageSizesPath = sizes;
+        config.workDir = (fs::path(options.workDir) / ("player-" + std::to_string(p))).string();
+        config.seed = options.seed + static_cast<uint64_t>(p);
+        // The events split evenly; the rounding goes to the first players.
+        config.eventQuota = options.events / options.players + (p < options.events % options.players ? 1 : 0);
+        for (int level = p + 1; level <= 32; level += options.players)
+            config.levelsToVisit.push_back(level);
+        threads.emplace_back([config, p, &stats, &failures] {
+            attack::Monkey monkey(config);
+            if (!monkey.run()) failures[static_cast<std::size_t>(p)] = *monkey.failure();
+            stats[static_cast<std::size_t>(p)] = monkey.stats();
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+
+    attack::MonkeyStats total;
+    for (const auto& each : stats)
+        total.add(each);
+    std::printf("random play: %d players, seeds %llu-%llu\n", options.players,
+                static_cast<unsigned long long>(options.seed),
+                static_cast<unsigned long long>(options.seed + static_cast<uint64_t>(options.players) - 1));
+    printStats(total);
+
+    int failed = 0;
+    for (std::size_t p = 0; p < failures.size(); ++p)
+        if (failures[p]) {
+            printFailure(options.seed + p, *failures[p]);
+            ++failed;
+        }
+    if (failed == 0) {
+        // Checks on the whole run: the players reached every level and won
+        // rounds, so the play went where the faults would be.
+        if (total.levelsEntered.size() != 32) {
+            std::printf("\nFAILED check every-level-entered: missing %s\n", levelList(total.levelsEntered).c_str());
+            ++failed;
+        }
+        if (total.roundsWon == 0) {
+            std::printf("\nFAILED check rounds-are-won: %d rounds, none won\n", total.rounds);
+            ++failed;
+        }
+    }
+    std::printf("%d passed, %d failed\n", failed == 0 ? 1 : 0, failed == 0 ? 0 : 1);
+    return failed == 0 ? 0 : 1;
+}
