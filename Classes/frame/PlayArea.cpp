@@ -155,6 +155,10 @@ int PlayArea::roundLevel() const {
     return levelFor(gameKind(), Char_Selection_Global);
 }
 
+int PlayArea::world() const {
+    return playedWorld(Char_Selection_Global);
+}
+
 engine::Scene* PlayArea::sceneWithLayer(PlayArea* layer, const char* className) {
     if (!layer) {
         engine::log("%s could not be created; no scene made", className);
@@ -206,6 +210,10 @@ void PlayArea::touchesMoved(const engine::TouchSet& touches) {
 
 void PlayArea::touchesEnded(const engine::TouchSet& touches) {
     if (!touches.empty()) storeTouchPoint(touches);
+}
+
+void PlayArea::touchesCancelled(const engine::TouchSet& touches) {
+    if (!values().sports) touchesEnded(touches);
 }
 
 void PlayArea::UserTouchAction(Point point) {
@@ -514,6 +522,28 @@ void PlayArea::Star_Partical_Show(engine::Node*, int index) {
 void PlayArea::Appreciation_Sound() {
     const uint32_t r = engine::randomDraw() % static_cast<uint32_t>(values().praiseLineCount);
     playEffect(kPraiseLines[r]);
+}
+
+void PlayArea::addScore(int points) {
+    score += points;
+    showScore();
+    if (score % 20 == 0 || score % 15 == 0) Appreciation_Sound();
+}
+
+int PlayArea::timeBonusPoints(int secondsLeft) {
+    if (secondsLeft > 60) return 50;
+    if (secondsLeft > 40) return 30;
+    return 10;
+}
+
+void PlayArea::TimeBonus(BonusPraise praise) {
+    if (praise == BonusPraise::MultipleOf20Or15) {
+        addScore(timeBonusPoints(secondsLeft));
+        return;
+    }
+    score += timeBonusPoints(secondsLeft);
+    showScore();
+    Appreciation_Sound();
 }
 
 void PlayArea::Level_Complete_Sound() {
