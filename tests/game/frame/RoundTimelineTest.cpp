@@ -229,7 +229,7 @@ TEST_F(RoundTimelineTest, EarlyFinishRunsOnceAndKeepsTheClockWhereItStands) {
 TEST_F(RoundTimelineTest, GermsEarlyFinishTurnsTheTouchOff) {
     auto* game = static_cast<Germs_PlayArea*>(open(GameKind::Germs));
     runUntil(5.0 + 37.5);
-    game->germsCleared = game->dustCleaned = game->sprayDone = 1;
+    game->germsCleared = game->dustDone = game->sprayDone = 1;
     tap({300, 300});
     EXPECT_FALSE(game->isTouchEnabled());
     EXPECT_EQ(game->clockLabel->string(), "23");

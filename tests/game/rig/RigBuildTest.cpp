@@ -176,11 +176,14 @@ TEST_P(RigBuildTest, PartsStandAtTheirRestPointsInTheirContainers) {
     EXPECT_TRUE(near(rig->restPositions[RigPart::Lips], game.lips));
     EXPECT_TRUE(near(rig->restPositions[RigPart::HairFront], game.hairFront));
 
-    // Hair_Front draws topmost on the face container.
-    for (const auto& child : rig->faceLayer->children())
-        if (child.get() != rig->hairFront && child->zOrder() == 10) {
-            EXPECT_LT(childIndex(rig->faceLayer, child.get()), childIndex(rig->faceLayer, rig->hairFront));
+    // Of the girl's own parts, Hair_Front draws topmost on the face container
+    // (a game's own sprites there, as the germs' dust, may come above it).
+    for (const PartCase& part : kParts) {
+        engine::Sprite* sprite = rig->partSprite(part.part);
+        if (sprite != rig->hairFront && sprite->parent() == rig->faceLayer && sprite->zOrder() == 10) {
+            EXPECT_LT(childIndex(rig->faceLayer, sprite), childIndex(rig->faceLayer, rig->hairFront)) << part.image;
         }
+    }
 
     if (game.dressImage) {
         ASSERT_NE(rig->dress, nullptr);
