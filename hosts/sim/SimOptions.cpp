@@ -6,10 +6,12 @@
 #include <string_view>
 
 const char* const kSimUsage =
-    "usage: grubblestomps-sim [--script FILE] [--seed N] [--data-dir DIR] [--resources DIR] [--no-java] [--draw]\n"
-    "  --script FILE    commands to run (default: standard input)\n"
+    "usage: grubblestomps-sim [--script FILE] [--seed N] [--data-dir DIR] [--keep-data-dir] [--resources DIR]\n"
+    "                         [--no-java] [--draw]\n"
+    "  --script FILE    commands to run (default, and with FILE -: standard input)\n"
     "  --seed N         seeded random source (default: arc4random)\n"
-    "  --data-dir DIR   writable directory (default: a new temporary directory)\n"
+    "  --data-dir DIR   writable directory (default: a new temporary directory, removed at exit)\n"
+    "  --keep-data-dir  keep the temporary data directory at exit\n"
     "  --resources DIR  resource folder (default: the build's resources/ and resources/ next to the program)\n"
     "  --no-java        every Java lookup fails, as without the Java part\n"
     "  --draw           render every frame (default: only for shot and render textures)\n";
@@ -44,7 +46,11 @@ std::optional<SimOptions> parseSimOptions(int argc, char** argv, std::string& er
         if (name == "--script") {
             auto v = value();
             if (!v) return std::nullopt;
-            options.scriptPath = *v;
+            // "-" is standard input, as for most programs that read a file.
+            if (*v == "-")
+                options.scriptPath.reset();
+            else
+                options.scriptPath = *v;
         } else if (name == "--seed") {
             auto v = value();
             if (!v) return std::nullopt;
@@ -66,6 +72,8 @@ std::optional<SimOptions> parseSimOptions(int argc, char** argv, std::string& er
             auto v = value();
             if (!v) return std::nullopt;
             options.resourcesDir = *v;
+        } else if (name == "--keep-data-dir") {
+            if (!flag(options.keepDataDir)) return std::nullopt;
         } else if (name == "--no-java") {
             if (!flag(options.noJava)) return std::nullopt;
         } else if (name == "--draw") {
