@@ -1,8 +1,7 @@
 #include "hosts/sim/SimOptions.h"
 
-#include "engine/platform/HostServices.h"
+#include "hosts/CommandLine.h"
 
-#include <cstring>
 #include <string_view>
 
 const char* const kSimUsage =
@@ -18,33 +17,11 @@ const char* const kSimUsage =
 
 std::optional<SimOptions> parseSimOptions(int argc, char** argv, std::string& error) {
     SimOptions options;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        std::string_view name = arg;
-        std::optional<std::string> inlineValue;
-        if (std::size_t eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
-            name = arg.substr(0, eq);
-            inlineValue = std::string(arg.substr(eq + 1));
-        }
-        auto value = [&]() -> std::optional<std::string> {
-            if (inlineValue) return inlineValue;
-            if (i + 1 >= argc) {
-                error = std::string(name) + " needs a value";
-                return std::nullopt;
-            }
-            return std::string(argv[++i]);
-        };
-        auto flag = [&](bool& target) {
-            if (inlineValue) {
-                error = std::string(name) + " takes no value";
-                return false;
-            }
-            target = true;
-            return true;
-        };
-
+    CommandLine args(argc, argv);
+    while (args.next()) {
+        const std::string_view name = args.name();
         if (name == "--script") {
-            auto v = value();
+            auto v = args.value(error);
             if (!v) return std::nullopt;
             // "-" is standard input, as for most programs that read a file.
             if (*v == "-")
@@ -52,16 +29,11 @@ std::optional<SimOptions> parseSimOptions(int argc, char** argv, std::string& er
             else
                 options.scriptPath = *v;
         } else if (name == "--seed") {
-            auto v = value();
-            if (!v) return std::nullopt;
-            auto seed = engine::host::parseInteger(*v);
-            if (!seed || *seed < 0) {
-                error = "--seed needs a whole number >= 0, not \"" + *v + "\"";
-                return std::nullopt;
-            }
-            options.seed = static_cast<uint64_t>(*seed);
+            auto seed = args.seed(error);
+            if (!seed) return std::nullopt;
+            options.seed = *seed;
         } else if (name == "--data-dir") {
-            auto v = value();
+            auto v = args.value(error);
             if (!v) return std::nullopt;
             if (v->empty()) {
                 error = "--data-dir needs a directory";
@@ -69,19 +41,19 @@ std::optional<SimOptions> parseSimOptions(int argc, char** argv, std::string& er
             }
             options.dataDir = *v;
         } else if (name == "--resources") {
-            auto v = value();
+            auto v = args.value(error);
             if (!v) return std::nullopt;
             options.resourcesDir = *v;
         } else if (name == "--keep-data-dir") {
-            if (!flag(options.keepDataDir)) return std::nullopt;
+            if (!args.flag(options.keepDataDir, error)) return std::nullopt;
         } else if (name == "--no-java") {
-            if (!flag(options.noJava)) return std::nullopt;
+            if (!args.flag(options.noJava, error)) return std::nullopt;
         } else if (name == "--draw") {
-            if (!flag(options.draw)) return std::nullopt;
+            if (!args.flag(options.draw, error)) return std::nullopt;
         } else if (name == "--help" || name == "-h") {
             options.help = true;
         } else {
-            error = "unknown option " + std::string(arg);
+            error = "unknown option " + std::string(args.argument());
             return std::nullopt;
         }
     }

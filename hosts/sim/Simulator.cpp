@@ -14,6 +14,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/View.h"
 #include "engine/store/SettingsStore.h"
+#include "hosts/HostSetUp.h"
 #include "hosts/sim/NodeDump.h"
 #include "hosts/sim/ScriptLine.h"
 
@@ -28,6 +29,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr const char* kProgram = "grubblestomps-sim";
 
 // Frames in a span of seconds, to the nearest frame.
 uint64_t framesIn(double seconds) {
@@ -85,17 +88,8 @@ bool Simulator::setUp() {
 
     // Everything an option can get wrong is checked before a temporary data
     // directory is made, so a bad command line leaves nothing behind.
-    std::vector<std::string> resourceDirs;
-    if (m_options.resourcesDir) {
-        std::error_code ec;
-        if (!fs::is_directory(*m_options.resourcesDir, ec)) {
-            std::fprintf(stderr, "grubblestomps-sim: no resource directory %s\n", m_options.resourcesDir->c_str());
-            return false;
-        }
-        resourceDirs.push_back(*m_options.resourcesDir);
-    } else {
-        resourceDirs = engine::host::defaultResourceDirs();
-    }
+    const auto resourceDirs = hostsetup::resourceDirs(m_options.resourcesDir, kProgram);
+    if (!resourceDirs) return false;
     if (m_options.draw) {
         m_softwareRenderer =
             engine::SdlRenderer::createOffscreen(kFrameWidth, kFrameHeight, engine::Size(kFrameWidth, kFrameHeight));
@@ -113,17 +107,8 @@ bool Simulator::setUp() {
         }
         dataDir = m_temporaryDataDir.path();
     }
-    // The directory is named before the store reads its file there, so the
-    // line comes first even when that file is corrupt and the store says so.
-    engine::FileUtils& files = engine::FileUtils::shared();
-    const bool usable = files.setWritablePath(dataDir);
-    if (usable) engine::log("data dir %s", files.writablePath().c_str());
-    if (!usable || !engine::host::installFileStore(dataDir)) {
-        std::fprintf(stderr, "grubblestomps-sim: can't use data directory %s\n", dataDir.c_str());
-        return false;
-    }
-
-    files.setSearchPaths(resourceDirs);
+    if (!hostsetup::useDataDir(dataDir, kProgram)) return false;
+    engine::FileUtils::shared().setSearchPaths(*resourceDirs);
     if (m_options.seed) engine::setRandomSource(std::make_shared<engine::SeededRandomSource>(*m_options.seed));
     engine::setAudioEngine(std::make_shared<engine::RecordingAudioEngine>());
     m_javaBridge->setAnswerNotFound(m_options.noJava);
