@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -276,6 +277,37 @@ TEST_F(SimRunnerTest, TheTemporaryDataDirIsRemovedAtExitUnlessKept) {
         EXPECT_EQ(result.out.rfind("[   0.000] log data dir " + left.front().string() + "/\n", 0), 0u) << result.out;
         EXPECT_TRUE(fs::is_regular_file(left.front() / "settings.json"));
     }
+}
+
+// The demo, run with the seed it names, wins its round: stars stored, the
+// next level open, and the map showing the stars.
+TEST_F(SimRunnerTest, TheDemoWinsItsRound) {
+    const fs::path demo = fs::path(GRUBBLESTOMPS_TEST_RESOURCES) / ".." / "scripts" / "demo.sim";
+    const std::string text = readAll(demo);
+    std::smatch seed;
+    ASSERT_TRUE(std::regex_search(text, seed, std::regex("\n# seed (\\d+)\n"))) << "the demo names its seed";
+    RunResult result = run(text, "--seed " + seed[1].str());
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string& out = result.out;
+    EXPECT_NE(out.find("] echo demo done\n"), std::string::npos);
+
+    std::smatch stored;
+    ASSERT_TRUE(std::regex_search(out, stored, std::regex("\nGame1_Star int (\\d)\n"))) << out.substr(out.size() / 2);
+    const int stars = std::stoi(stored[1]);
+    EXPECT_GE(stars, 1);
+    EXPECT_NE(out.find("\nGame_Level int 1\n"), std::string::npos);
+    ASSERT_TRUE(std::regex_search(out, stored, std::regex("\nGame1_Score int (\\d+)\n")));
+    EXPECT_GE(std::stoi(stored[1]), 60);
+
+    // The last scene is the map again; level 1's star sprite (the first) shows the count.
+    const std::size_t map = out.rfind("] scene GP_Map\n");
+    ASSERT_NE(map, std::string::npos);
+    const std::size_t star = out.find("\"Star_", map);
+    ASSERT_NE(star, std::string::npos);
+    const std::size_t lineStart = out.rfind('\n', star) + 1;
+    const std::string line = out.substr(lineStart, out.find('\n', star) - lineStart);
+    EXPECT_NE(line.find(" visible=true "), std::string::npos) << line;
+    EXPECT_NE(line.find("\"Star_" + std::to_string(stars) + ".png\""), std::string::npos) << line;
 }
 
 TEST_F(SimRunnerTest, ShotsAreOpaque) {
