@@ -12,7 +12,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -279,25 +278,30 @@ TEST_F(SimRunnerTest, TheTemporaryDataDirIsRemovedAtExitUnlessKept) {
     }
 }
 
+// The whole number that follows `prefix` at the start of a line of `text`; -1
+// when there is none.
+long numberAfter(const std::string& text, const std::string& prefix) {
+    const std::size_t at = text.find("\n" + prefix);
+    if (at == std::string::npos) return -1;
+    return std::strtol(text.c_str() + at + 1 + prefix.size(), nullptr, 10);
+}
+
 // The demo, run with the seed it names, wins its round: stars stored, the
 // next level open, and the map showing the stars.
 TEST_F(SimRunnerTest, TheDemoWinsItsRound) {
     const fs::path demo = fs::path(GRUBBLESTOMPS_TEST_RESOURCES) / ".." / "scripts" / "demo.sim";
     const std::string text = readAll(demo);
-    std::smatch seed;
-    ASSERT_TRUE(std::regex_search(text, seed, std::regex("\n# seed (\\d+)\n"))) << "the demo names its seed";
-    RunResult result = run(text, "--seed " + seed[1].str());
+    const long seed = numberAfter(text, "# seed ");
+    ASSERT_GE(seed, 0) << "the demo names its seed";
+    RunResult result = run(text, "--seed " + std::to_string(seed));
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const std::string& out = result.out;
     EXPECT_NE(out.find("] echo demo done\n"), std::string::npos);
 
-    std::smatch stored;
-    ASSERT_TRUE(std::regex_search(out, stored, std::regex("\nGame1_Star int (\\d)\n"))) << out.substr(out.size() / 2);
-    const int stars = std::stoi(stored[1]);
-    EXPECT_GE(stars, 1);
-    EXPECT_NE(out.find("\nGame_Level int 1\n"), std::string::npos);
-    ASSERT_TRUE(std::regex_search(out, stored, std::regex("\nGame1_Score int (\\d+)\n")));
-    EXPECT_GE(std::stoi(stored[1]), 60);
+    const long stars = numberAfter(out, "Game1_Star int ");
+    EXPECT_GE(stars, 1) << out.substr(out.size() / 2);
+    EXPECT_GE(numberAfter(out, "Game1_Score int "), 60);
+    EXPECT_EQ(numberAfter(out, "Game_Level int "), 1);
 
     // The last scene is the map again; level 1's star sprite (the first) shows the count.
     const std::size_t map = out.rfind("] scene GP_Map\n");
