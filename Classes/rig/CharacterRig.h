@@ -54,7 +54,8 @@ public:
     void buildCharacter(RigGame game, const RigHost& host);
     // CharacterPosition: every part, twin and extra at its rest point, the
     // dress (not DressUp), restPositions, and the idle blink (Sewing and
-    // EatingCompition).
+    // EatingCompition). A second call only puts the parts back at their rest
+    // points: the dress, the saved rests and the blink are made once.
     void positionCharacter();
     bool isCharacterBuilt() const { return m_settings != nullptr; }
     // The settings of the game that built her; null before the build.
@@ -161,4 +162,6 @@ private:
 
     const RigSettings* m_settings = nullptr;
     RigHost m_host;
+    // positionCharacter has made the dress, saved the rests and started the blink.
+    bool m_positioned = false;
 };

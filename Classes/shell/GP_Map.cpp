@@ -151,7 +151,8 @@ bool GP_Map::BuildScene(GP_Map* layer) {
     layer->setKeypadEnabled(false);
 
     Star_Display();
-    lockLevelsAbove(storedCompletedLevels());
+    m_completedLevels = storedCompletedLevels();
+    lockLevelsAbove(m_completedLevels);
 
     startAutoScroll();
 
@@ -443,10 +444,21 @@ void GP_Map::Open_Selected_Level() {
     const LevelEntry* entry = levelEntry(m_chosenLevel);
     if (!entry) return;
     Char_Selection_Global = entry->world;
-    engine::Scene* gameScene = entry->sceneFunction();
+    engine::Scene* gameScene = makeGameScene(*entry);
     if (!gameScene) {
         engine::log("Level %d: the %s scene could not be created", entry->level, entry->gameClass);
+        enableOpenLevels();
         return;
     }
     engine::Director::shared().replaceScene(gameScene);
+}
+
+engine::Scene* GP_Map::makeGameScene(const LevelEntry& entry) {
+    return entry.sceneFunction();
+}
+
+void GP_Map::enableOpenLevels() {
+    const int newestOpen = std::min(std::clamp(m_completedLevels, 0, kLevelCount) + 1, kLevelCount);
+    for (int level = 1; level <= newestOpen; ++level)
+        m_levelItems[index(level)]->setEnabled(true);
 }

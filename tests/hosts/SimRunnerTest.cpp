@@ -1,5 +1,7 @@
 // The headless runner as a program: scripts in, event log and exit status out.
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -87,7 +89,8 @@ protected:
         fs::path scriptFile = m_dir / "script.sim";
         std::ofstream(scriptFile) << script;
         std::string command = shellQuoted(GRUBBLESTOMPS_SIM_PROGRAM);
-        if (extraArgs.find("--data-dir") == std::string::npos) command += " --data-dir " + shellQuoted(m_dataDir);
+        if (m_useTestDataDir && extraArgs.find("--data-dir") == std::string::npos)
+            command += " --data-dir " + shellQuoted(m_dataDir);
         command += " " + extraArgs;
         command += fromStdin ? " < " + shellQuoted(scriptFile) : " --script " + shellQuoted(scriptFile);
         command += " > " + shellQuoted(m_dir / "out") + " 2> " + shellQuoted(m_dir / "err");
@@ -101,6 +104,8 @@ protected:
 
     fs::path m_dir;
     fs::path m_dataDir;
+    // Off: the runner makes its own temporary data directory.
+    bool m_useTestDataDir = true;
 };
 
 TEST_F(SimRunnerTest, AScriptErrorNamesItsLineAndExitsTwo) {
@@ -215,9 +220,119 @@ TEST_F(SimRunnerTest, WithoutADataDirTheFirstLineNamesANewTemporaryOne) {
     ASSERT_EQ(out.rfind(firstLine, 0), 0u) << out;
     fs::path dataDir = out.substr(firstLine.size(), out.find('\n') - firstLine.size());
     EXPECT_EQ(dataDir.string().back(), '/');
-    EXPECT_TRUE(fs::is_directory(dataDir));
-    std::error_code ec;
-    fs::remove_all(dataDir, ec);
+    EXPECT_FALSE(fs::exists(dataDir)) << "removed at exit";
+}
+
+TEST_F(SimRunnerTest, TheDataDirIsTheFirstLineEvenWhenTheSettingsFileIsCorrupt) {
+    fs::create_directories(m_dataDir);
+    std::ofstream(m_dataDir / "settings.json") << "{\"Game_Level\": ";
+    RunResult result = run("quit\n");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out.rfind("[   0.000] log data dir " + m_dataDir.string() + "/\n", 0), 0u) << result.out;
+    EXPECT_NE(result.out.find("corrupt"), std::string::npos) << "the store still says so, after it";
+}
+
+TEST_F(SimRunnerTest, ScriptDashReadsStandardInput) {
+    RunResult result = run("echo from stdin\n", "--script -", true);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find("] echo from stdin\n"), std::string::npos) << result.out;
+}
+
+// The runner's own temporary data directory goes at exit, whatever ends the
+// run, unless it is to be kept; a bad command line makes none.
+TEST_F(SimRunnerTest, TheTemporaryDataDirIsRemovedAtExitUnlessKept) {
+    struct Case {
+        std::string script;
+        std::string args;
+        int exitCode;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"store-set Game_Level int 1\nquit\n", "", 0, false},
+        {"store-set Game_Level int 1\nframes 2\n", "--keep-data-dir", 0, true},
+        {"frames 2\nfrobnicate\n", "", 2, false},
+        {"frames 2\nfrobnicate\n", "--keep-data-dir", 2, true},
+        {"quit\n", "--resources " + shellQuoted(m_dir / "no-such-folder"), 2, false},
+        {"quit\n", "--seed -1", 2, false},
+        {"quit\n", "--keep-data-dir=yes", 2, false},
+        {"quit\n", "--frobnicate", 2, false},
+    };
+    const fs::path tmp = m_dir / "tmp";
+    m_useTestDataDir = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args + " / " + c.script);
+        fs::remove_all(tmp);
+        fs::create_directories(tmp);
+        setenv("TMPDIR", tmp.c_str(), 1);
+        RunResult result = run(c.script, c.args);
+        unsetenv("TMPDIR");
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+        std::vector<fs::path> left(fs::directory_iterator(tmp), fs::directory_iterator{});
+        if (!c.kept) {
+            EXPECT_TRUE(left.empty()) << left.front();
+            continue;
+        }
+        ASSERT_EQ(left.size(), 1u);
+        EXPECT_EQ(result.out.rfind("[   0.000] log data dir " + left.front().string() + "/\n", 0), 0u) << result.out;
+        EXPECT_TRUE(fs::is_regular_file(left.front() / "settings.json"));
+    }
+}
+
+// The whole number that follows `prefix` at the start of a line of `text`; -1
+// when there is none.
+long numberAfter(const std::string& text, const std::string& prefix) {
+    const std::size_t at = text.find("\n" + prefix);
+    if (at == std::string::npos) return -1;
+    return std::strtol(text.c_str() + at + 1 + prefix.size(), nullptr, 10);
+}
+
+// The demo, run with the seed it names, wins its round: stars stored, the
+// next level open, and the map showing the stars.
+TEST_F(SimRunnerTest, TheDemoWinsItsRound) {
+    const fs::path demo = fs::path(GRUBBLESTOMPS_TEST_RESOURCES) / ".." / "scripts" / "demo.sim";
+    const std::string text = readAll(demo);
+    const long seed = numberAfter(text, "# seed ");
+    ASSERT_GE(seed, 0) << "the demo names its seed";
+    RunResult result = run(text, "--seed " + std::to_string(seed));
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string& out = result.out;
+    EXPECT_NE(out.find("] echo demo done\n"), std::string::npos);
+
+    const long stars = numberAfter(out, "Game1_Star int ");
+    EXPECT_GE(stars, 1) << out.substr(out.size() / 2);
+    EXPECT_GE(numberAfter(out, "Game1_Score int "), 60);
+    EXPECT_EQ(numberAfter(out, "Game_Level int "), 1);
+
+    // The last scene is the map again; level 1's star sprite (the first) shows the count.
+    const std::size_t map = out.rfind("] scene GP_Map\n");
+    ASSERT_NE(map, std::string::npos);
+    const std::size_t star = out.find("\"Star_", map);
+    ASSERT_NE(star, std::string::npos);
+    const std::size_t lineStart = out.rfind('\n', star) + 1;
+    const std::string line = out.substr(lineStart, out.find('\n', star) - lineStart);
+    EXPECT_NE(line.find(" visible=true "), std::string::npos) << line;
+    EXPECT_NE(line.find("\"Star_" + std::to_string(stars) + ".png\""), std::string::npos) << line;
+}
+
+TEST_F(SimRunnerTest, ShotsAreOpaque) {
+    const fs::path picture = m_dir / "shot.png";
+    RunResult result = run("wait 1\nshot " + picture.string() + "\n");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    SDL_Surface* loaded = IMG_Load(picture.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(rgba, nullptr);
+    EXPECT_EQ(rgba->w, 768);
+    EXPECT_EQ(rgba->h, 1024);
+    int seeThrough = 0;
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x)
+            seeThrough += row[4 * x + 3] != 255 ? 1 : 0;
+    }
+    EXPECT_EQ(seeThrough, 0);
+    SDL_FreeSurface(rgba);
 }
 
 } // namespace

@@ -264,6 +264,28 @@ TEST_F(RigExtrasTest, SewingFloorShadowAndEatingRaceHand) {
     EXPECT_EQ(race->floorShadow, nullptr);
 }
 
+// CharacterPosition again puts the parts back at rest, and makes nothing twice.
+TEST_F(RigExtrasTest, PositioningAgainStacksNoBlinkAndKeepsTheSavedRests) {
+    for (GameKind kind : {GameKind::Sewing, GameKind::EatingCompition, GameKind::Germs}) {
+        SCOPED_TRACE(frameValues(kind).className);
+        auto* rig = dynamic_cast<CharacterRig*>(open(kind));
+        ASSERT_NE(rig, nullptr);
+        const std::size_t blinks = rig->eyeCloseL->numberOfRunningActions();
+        const std::size_t bodyChildren = rig->bodyLayer->children().size();
+        const Point rest = rig->restPositions[RigPart::EyeballL];
+        rig->eyeballL->setPosition(rest + Point(7, 3));
+        // Stands for a rest point the game moved on purpose; a second save would lose it.
+        rig->restPositions.parts[partIndex(RigPart::Nose)] = {1, 2};
+
+        rig->positionCharacter();
+        EXPECT_TRUE(near(rig->eyeballL->position(), rest));
+        EXPECT_EQ(rig->eyeCloseL->numberOfRunningActions(), blinks);
+        EXPECT_EQ(rig->eyeCloseR->numberOfRunningActions(), blinks);
+        EXPECT_EQ(rig->bodyLayer->children().size(), bodyChildren) << "one dress";
+        EXPECT_TRUE(near(rig->restPositions[RigPart::Nose], {1, 2}));
+    }
+}
+
 TEST_F(RigExtrasTest, IdleBlinkStartsThreeSecondsInAndLeavesImageFive) {
     // The eating race has no expressions, so only the blink moves its lids.
     auto* race = openGame<EatingCompition_PlayArea>(GameKind::EatingCompition);

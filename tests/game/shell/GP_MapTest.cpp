@@ -377,4 +377,32 @@ TEST_F(GP_MapTest, ItemWithAForeignTagStopsSoundsAndChoosesNothing) {
     EXPECT_EQ(Char_Selection_Global, 0);
 }
 
+// A map whose games can't be made, as when a game's layer fails to build.
+class MapWithoutGames : public GP_Map {
+protected:
+    engine::Scene* makeGameScene(const LevelEntry&) override { return nullptr; }
+};
+
+TEST_F(GP_MapTest, AGameThatCannotBeOpenedLeavesTheMapChoosableAgain) {
+    store().setInteger("Game_Level", 3);
+    engine::Scene* scene = engine::Scene::create();
+    auto* map = engine::createObject<MapWithoutGames>();
+    ASSERT_NE(map, nullptr);
+    scene->addChild(map);
+    runScene(scene);
+
+    map->Level_Selection_Point_Action(map->levelItem(2));
+    advance(2.1);
+    EXPECT_EQ(runningSceneName(), "GP_Map");
+    EXPECT_EQ(count("log Level 2: the Germs_PlayArea scene could not be created"), 1u);
+    // Open as the lock step left them: levels 1 to 4, and no more.
+    for (int level = 1; level <= GP_Map::kLevelCount; ++level)
+        EXPECT_EQ(map->levelItem(level)->isEnabled(), level <= 4) << "level " << level;
+
+    clearEvents();
+    map->Level_Selection_Point_Action(map->levelItem(4));
+    EXPECT_EQ(map->chosenLevel(), 4);
+    EXPECT_EQ(count("audio effect play \"Sewing_Time.m4a\" loop=0"), 1u);
+}
+
 } // namespace
