@@ -14,6 +14,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/text/Label.h"
 #include "frame/DesignSpace.h"
+#include "frame/FormatNumber.h"
 #include "frame/GameScenes.h"
 #include "frame/HandHint.h"
 #include "frame/ProgressKeys.h"
@@ -23,8 +24,6 @@
 #include "shell/GoogleAnalytics.h"
 #include "shell/HelloWorld.h"
 #include "shell/demoClass.h"
-
-#include <cstdio>
 
 namespace {
 
@@ -95,12 +94,6 @@ void playEffect(const char* file) {
 
 void stopAllEffects() {
     engine::audioEngine().stopAllEffects();
-}
-
-std::string formatNumber(const char* format, int value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
 }
 
 void runTurn(engine::Node* node, float delaySeconds, float degrees) {

@@ -123,7 +123,7 @@ public:
     engine::Sprite* glow = nullptr;
     engine::Sprite* lips = nullptr;
     engine::Sprite* hairFront = nullptr;
-    // Not DressUp, whose dresses are the wardrobe's.
+    // The rig makes it in four games; in DressUp the wardrobe set-up does.
     engine::Sprite* dress = nullptr;
 
     // DressUp's shadow twins: each stands at its part's rest point and takes

@@ -1,5 +1,7 @@
 // The headless runner as a program: scripts in, event log and exit status out.
 
+#include "hosts/SimRunnerSupport.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -33,19 +35,8 @@ struct RunResult {
     }
 };
 
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string shellQuoted(const std::string& text) {
-    std::string out = "'";
-    for (char c : text)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
+using simtest::readAll;
+using simtest::shellQuoted;
 
 // A dump line: indent of two spaces per depth, then
 // TYPE tag=T pos=(X,Y) scale=S rot=R z=Z visible=B opacity=O ["CONTENT"] actions=N.

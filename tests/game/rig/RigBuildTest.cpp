@@ -192,7 +192,9 @@ TEST_P(RigBuildTest, PartsStandAtTheirRestPointsInTheirContainers) {
         EXPECT_EQ(rig->dress->zOrder(), 10);
         EXPECT_TRUE(near(rig->dress->position(), game.dressPoint));
     } else {
-        EXPECT_EQ(rig->dress, nullptr);
+        // The dress-up girl's dress is the wardrobe's dress 1, not one of the rig's.
+        ASSERT_NE(rig->dress, nullptr);
+        EXPECT_EQ(imageOf(rig->dress), "DressUp_Girl_Dress1.png");
     }
 
     // The idle blink runs on both eyelids from the build, nowhere else.
@@ -237,7 +239,11 @@ TEST_F(RigExtrasTest, DressUpShadowTwinsStandRightUnderTheirParts) {
     // The eye whites stand 3 nearer the middle and 2 lower than their eyeballs.
     EXPECT_TRUE(near(game->eyeWhiteL->position() - game->eyeballL->position(), {3, -2}));
     EXPECT_TRUE(near(game->eyeWhiteR->position() - game->eyeballR->position(), {-3, -2}));
-    EXPECT_EQ(game->cap, nullptr);
+    // The cap is the wardrobe's, hidden at its rest point, for the expressions to move.
+    ASSERT_NE(game->cap, nullptr);
+    EXPECT_EQ(game->cap->parent(), game->faceLayer);
+    EXPECT_TRUE(near(game->capRest, {245, 870}));
+    EXPECT_FALSE(game->cap->isVisible());
 }
 
 TEST_F(RigExtrasTest, SewingFloorShadowAndEatingRaceHand) {
