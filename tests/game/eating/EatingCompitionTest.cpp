@@ -164,6 +164,11 @@ TEST_F(EatingCompitionTest, TheGirlEatsAtHerWorldsPace) {
         EXPECT_FLOAT_EQ(game->girlFruit->scaleX(), 0.5f);
         ASSERT_TRUE(stepUntil([&] { return game->hand->numberOfRunningActions() > 0; }, 1));
         EXPECT_NEAR(now() - go, c.nextAt, 1.5 * kFrame);
+        // The animations made once run again for every fruit: the hand is up
+        // after three frames, the lips chew.
+        wait(0.25);
+        EXPECT_EQ(rigtest::imageOf(game->hand), "EC_Char1_Hand_Move3.png");
+        EXPECT_NE(rigtest::imageOf(game->lips), "EC_Char1_Lips_14.png");
         ASSERT_TRUE(stepUntil([&] { return game->girlBar > 3; }, 4));
         EXPECT_NEAR(now() - go, c.eatenAt + c.nextAt, 2.5 * kFrame);
         EXPECT_EQ(game->girlBar, 6);
