@@ -77,7 +77,7 @@ public:
     engine::Sprite* plateTarget = nullptr;
     // The child's fruit is out of the basket and not on the plate.
     bool fruitOut = false;
-    // Part 1-6 the child's fruit on the plate shows.
+    // Which of its six pieces (1-6) the child's fruit on the plate shows.
     int partsEaten = 0;
     // Kind 1-3 of the child's fruit.
     int childFruitKind = 0;
