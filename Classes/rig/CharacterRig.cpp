@@ -266,6 +266,23 @@ void CharacterRig::playRandomExpression() {
     }
 }
 
+void CharacterRig::playEatingPose(engine::Action* lipsSequence) {
+    if (!canExpress("the eating pose")) return;
+    eyeFollowEnabled = 0;
+    for (const PoseRow& row : expressionTable(RigExpression::Normal).rows) {
+        if (row.target != PoseTarget::Lips) {
+            applyRow(row);
+            continue;
+        }
+        lips->setFlipX(false);
+        lips->setScale(1.0f);
+        lips->setPosition(restPositions[RigPart::Lips]);
+        if (lipsSequence) lips->runAction(lipsSequence);
+    }
+    unscheduleOn(m_host.normalExpression);
+    unscheduleOn(m_host.checkNormalExpression);
+}
+
 void CharacterRig::rearmRestPose(float normalAfterSeconds, float checkAfterSeconds) {
     unscheduleOn(m_host.normalExpression);
     unscheduleOn(m_host.checkNormalExpression);

@@ -9,6 +9,7 @@
 #include <vector>
 
 namespace engine {
+class Action;
 class Node;
 class Sprite;
 } // namespace engine
@@ -73,6 +74,12 @@ public:
     void playRandomExpression();
     // CheckNormalExpression: eyeFollowEnabled to 1.
     void enableEyeFollow() { eyeFollowEnabled = 1; }
+    // The feeding game's eating pose: eyeFollowEnabled to 0, the rest pose's
+    // rows but for the lips, which turn unmirrored, scale 1, at rest and run
+    // `lipsSequence` (the chewing, ending in the game's own calls); then
+    // NormalExpression and CheckNormalExpression are stopped and nothing is
+    // re-armed, so the game's sequence decides when she rests again.
+    void playEatingPose(engine::Action* lipsSequence);
 
     // RandomExpression every 3.0 s anew (a pending one is stopped first, so the
     // next draw comes a whole period from now).

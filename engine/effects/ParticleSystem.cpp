@@ -211,12 +211,21 @@ void ParticleSystem::resetSystem() {
     m_elapsedSeconds = 0;
     m_emitCounterSeconds = 0;
     m_particles.clear();
+    if (isRunning()) scheduleUpdate();
+}
+
+void ParticleSystem::scheduleUpdate() {
+    scheduleNamed(
+        kUpdateScheduleName, [this](float dtSeconds) { update(dtSeconds); }, 0.0f);
+}
+
+bool ParticleSystem::isFinished() const {
+    return !m_active && m_particles.empty();
 }
 
 void ParticleSystem::onEnter() {
     Node::onEnter();
-    scheduleNamed(
-        kUpdateScheduleName, [this](float dtSeconds) { update(dtSeconds); }, 0.0f);
+    if (!isFinished()) scheduleUpdate();
 }
 
 void ParticleSystem::onExit() {
@@ -305,8 +314,15 @@ void ParticleSystem::update(float dtSeconds) {
         return false;
     });
 
+    if (!isFinished()) return;
     // The scheduler keeps this node alive until the callback returns.
-    if (m_autoRemoveOnFinish && !m_active && m_particles.empty() && parent()) removeFromParent(true);
+    if (m_autoRemoveOnFinish && parent()) {
+        removeFromParent(true);
+        return;
+    }
+    // A finished system that stays (the games' feedback bursts stay until
+    // their scene goes) takes no more frame time; resetSystem starts it again.
+    unscheduleNamed(kUpdateScheduleName);
 }
 
 void ParticleSystem::draw(Renderer& renderer, const AffineTransform& toWorld) {

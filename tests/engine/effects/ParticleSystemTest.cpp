@@ -1,5 +1,6 @@
 #include "engine/effects/ParticleSystem.h"
 #include "engine/effects/PropertyList.h"
+#include "engine/scene/Director.h"
 
 #include "EffectsTestSupport.h"
 
@@ -210,6 +211,13 @@ TEST_F(ParticleFileTest, FiniteSystemCanRemoveItselfWhenDone) {
     EXPECT_EQ(staying->parent(), scene);
     EXPECT_FALSE(staying->isActive());
     EXPECT_EQ(scene->childCount(), 1u);
+    // The one that stays costs no frame time once done, until it starts over.
+    EXPECT_TRUE(staying->isFinished());
+    EXPECT_EQ(engine::Director::shared().scheduler().timerCount(staying.get()), 0u);
+    staying->resetSystem();
+    EXPECT_EQ(engine::Director::shared().scheduler().timerCount(staying.get()), 1u);
+    frames(20);
+    EXPECT_GT(staying->particleCount(), 0u);
 }
 
 TEST_F(ParticleFileTest, EmbeddedImagesAreDecoded) {
