@@ -197,6 +197,20 @@ TEST_F(GP_MapTest, StarsShowTheStoredCountWithinZeroToThree) {
     EXPECT_TRUE(eventsStartingWith("log Stored Game4_Star").empty());
 }
 
+TEST_F(GP_MapTest, ProgressStoredAsAnotherTypeReadsAsNoneAndIsReportedOnce) {
+    store().setString("Game_Level", "24");
+    store().setString("Game1_Star", "3");
+    clearEvents();
+    GP_Map* map = openMap();
+    advance(2.6);
+    EXPECT_TRUE(map->levelItem(1)->isEnabled());
+    EXPECT_FALSE(map->levelItem(2)->isEnabled());
+    EXPECT_EQ(map->levelStar(1)->texture()->fileName(), "Star_0.png");
+    // Game_Level is read twice (the lock step and the glide), logged once.
+    EXPECT_EQ(eventsStartingWith("log store: Game_Level is stored as string \"24\", read as int").size(), 1u);
+    EXPECT_EQ(eventsStartingWith("log store: Game1_Star is stored as string \"3\", read as int").size(), 1u);
+}
+
 TEST_F(GP_MapTest, LockedLevelHidesItsStarWhateverIsStored) {
     store().setInteger("Game5_Star", 3);
     GP_Map* map = openMap();
