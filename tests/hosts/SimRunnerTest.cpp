@@ -114,6 +114,10 @@ TEST_F(SimRunnerTest, AScriptErrorNamesItsLineAndExitsTwo) {
         {"frobnicate 1", "unknown command \"frobnicate\""},
         {"tap 10 ten", "bad number \"ten\""},
         {"tap 10", "tap takes X Y"},
+        // Coordinates must be finite as the float a touch carries.
+        {"tap 1e39 512", "bad number \"1e39\""},
+        {"move 10 -inf", "bad number \"-inf\""},
+        {"drag 0 0 nan 10 1", "bad number \"nan\""},
         {"wait -1", "bad duration"},
         {"wait soon", "bad number \"soon\""},
         {"frames 1.5", "bad frame count"},

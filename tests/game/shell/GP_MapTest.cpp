@@ -318,6 +318,27 @@ TEST_F(GP_MapTest, DragUpStopsAtTheLevelOneEnd) {
     up({400, 400});
 }
 
+TEST_F(GP_MapTest, AHugeMoveScrollsToTheBoundAtOnce) {
+    GP_Map* map = openMap(); // Game_Level 0: glides to (0, 0)
+    advance(2.6);
+    struct Move {
+        engine::Point from, to;
+        float expectedY;
+    };
+    const Move moves[] = {
+        {{400, 500}, {400, -1e9f}, -2960},  // a billion units down
+        {{400, 500}, {400, 3e9f}, 0},       // more than an int holds
+        {{400, 500}, {400, -3e38f}, -2960}, // near the largest float
+        {{-3e38f, 500}, {3e38f, 500}, 0},   // sideways: an infinite distance
+    };
+    for (const Move& m : moves) {
+        down(m.from);
+        move(m.to);
+        EXPECT_EQ(map->mapLayer()->positionY(), m.expectedY) << m.to.x << "," << m.to.y;
+        up(m.to);
+    }
+}
+
 // --- Home button, back key and the level choice ------------------------------
 
 TEST_F(GP_MapTest, HomeButtonClicksAndOpensTheTitleASecondLaterStoppingTheLoop) {
