@@ -92,11 +92,15 @@ bool Simulator::setUp() {
             return false;
         }
     }
-    if (!engine::host::installFileStore(dataDir)) {
+    // The data dir line comes first, before anything the store says about
+    // the settings file it finds there.
+    engine::FileUtils& files = engine::FileUtils::shared();
+    const bool usable = files.setWritablePath(dataDir);
+    if (usable) engine::log("data dir %s", files.writablePath().c_str());
+    if (!usable || !engine::host::installFileStore(dataDir)) {
         std::fprintf(stderr, "grubblestomps-sim: can't use data directory %s\n", dataDir.c_str());
         return false;
     }
-    engine::log("data dir %s", engine::FileUtils::shared().writablePath().c_str());
 
     std::vector<std::string> resourceDirs;
     if (m_options.resourcesDir) {

@@ -293,6 +293,7 @@ TEST_F(SimRunnerTest, ASecondRunnerOnTheSameDataDirKeepsItsChangesInMemoryOnly) 
     RunResult second = run("store-set Game_Level int 9\nstore\n");
     EXPECT_EQ(second.exitCode, 0) << second.err;
     const std::string settings = (m_dataDir / "settings.json").string();
+    EXPECT_EQ(second.out.rfind("[   0.000] log data dir ", 0), 0u) << "still the first line";
     EXPECT_NE(second.out.find("] log store: progress in " + settings +
                               " is in use by another running instance of the game; this one keeps its changes in "
                               "memory only\n"),
