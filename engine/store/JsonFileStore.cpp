@@ -54,14 +54,17 @@ std::string withoutControls(std::string_view text) {
     return out;
 }
 
-// A key as log lines show it: quoted, quotes and control characters escaped.
+// A key as log lines show it: quoted, quotes and control characters escaped,
+// a long one cut short.
 std::string printableKey(std::string_view key) {
+    constexpr std::size_t kShownBytes = 80;
+    const bool cut = key.size() > kShownBytes;
     std::string out = "\"";
-    for (char c : withoutControls(key)) {
+    for (char c : withoutControls(key.substr(0, kShownBytes))) {
         if (c == '"') out.push_back('\\');
         out.push_back(c);
     }
-    out.push_back('"');
+    out += cut ? "\"..." : "\"";
     return out;
 }
 
@@ -297,8 +300,7 @@ void JsonFileStore::lock() {
         ::close(fd);
         if (error == EWOULDBLOCK) {
             refuseWrites("progress in " + m_path +
-                         " is in use by another running instance; changes are kept in "
-                         "memory only");
+                         " is in use by another running instance; changes are kept in memory only");
             log("store: progress in %s is in use by another running instance of the game; this one keeps its "
                 "changes in memory only",
                 m_path.c_str());
@@ -350,72 +352,9 @@ void JsonFileStore::load() {
     std::string_view text = bytes;
     if (text.starts_with(kByteOrderMark)) text.remove_prefix(sizeof kByteOrderMark - 1);
 
-    // The whole text first, for its structure: where the object ends, and
-    // whether it is one at all. Text that isn't valid JSON (cut short, or
-    // with a key jansson refuses) is still split into its members as far as
-    // it goes, and each member is read on its own below.
-    json_error_t error;
-    JsonRef root(json_loadb(text.data(), text.size(), JSON_DISABLE_EOF_CHECK | JSON_ALLOW_NUL, &error));
-    std::string unusable;
-    std::vector<RawMember> members;
     ValueMap values;
     int problems = 0;
-    if (root.json && !json_is_object(root.json)) {
-        unusable = "the top level is not an object";
-    } else if (!root.json) {
-        members = objectMembers(text);
-        const std::string reason = "line " + std::to_string(error.line) + ": " + withoutControls(error.text);
-        if (members.empty()) {
-            unusable = reason;
-        } else {
-            log("store: settings file %s: not valid JSON (%s); reading the entries it holds", m_path.c_str(),
-                reason.c_str());
-            ++problems;
-        }
-    } else {
-        const std::size_t objectEnd = std::min(static_cast<std::size_t>(error.position), text.size());
-        const std::string_view trailing = text.substr(objectEnd);
-        if (skipBlanks(trailing, 0) < trailing.size()) {
-            log("store: settings file %s: ignored %zu bytes after the JSON object", m_path.c_str(), trailing.size());
-            ++problems;
-        }
-        members = objectMembers(text.substr(0, objectEnd));
-    }
-    if (unusable.empty()) {
-        std::set<std::string, std::less<>> repeated;
-        for (const RawMember& member : members) {
-            std::optional<std::string> key = decodeKey(member.key);
-            std::string reason;
-            std::optional<SettingValue> value;
-            if (!key) {
-                reason = "the key can't be read";
-            } else if (!isValidSettingKey(*key)) {
-                reason = "the key is empty or has spaces, control characters or invalid UTF-8";
-            } else {
-                json_error_t entryError;
-                JsonRef entry(json_loadb(member.value.data(), member.value.size(),
-                                         JSON_DECODE_ANY | JSON_REJECT_DUPLICATES | JSON_ALLOW_NUL, &entryError));
-                if (!entry.json)
-                    reason = json_error_code(&entryError) == json_error_duplicate_key
-                                 ? "the entry gives its type or value twice"
-                                 : "the entry is not valid JSON";
-                else
-                    value = valueFromJson(entry.json, reason);
-            }
-            const std::string shownKey = printableKey(key ? std::string_view(*key) : member.key);
-            if (key && values.count(*key) != 0 && repeated.insert(*key).second) {
-                log("store: settings file %s: the key %s is given more than once; the last valid entry counts",
-                    m_path.c_str(), shownKey.c_str());
-                ++problems;
-            }
-            if (!value) {
-                log("store: settings file %s: dropped %s: %s", m_path.c_str(), shownKey.c_str(), reason.c_str());
-                ++problems;
-                continue;
-            }
-            values.insert_or_assign(std::move(*key), std::move(*value));
-        }
-    }
+    const std::string unusable = readEntries(text, values, problems);
     if (unusable.empty() && problems == 0) {
         m_values = std::move(values);
         return;
@@ -456,6 +395,68 @@ void JsonFileStore::load() {
     log("store: settings file %s had %d problems; kept a copy of it in %s and loaded the %zu valid entries%s%s",
         m_path.c_str(), problems, copy->c_str(), m_values.size(),
         writeFailure ? "; could not write them back yet: " : "", writeFailure ? writeFailure->c_str() : "");
+}
+
+std::string JsonFileStore::readEntries(std::string_view text, ValueMap& values, int& problems) const {
+    // The whole text first, for its structure: where the object ends, and
+    // whether it is one at all. Text that isn't valid JSON (cut short, or
+    // with a key jansson refuses) is still split into its members as far as
+    // it goes, and each member is read on its own below.
+    json_error_t error;
+    JsonRef root(json_loadb(text.data(), text.size(), JSON_DISABLE_EOF_CHECK | JSON_ALLOW_NUL, &error));
+    std::vector<RawMember> members;
+    if (root.json && !json_is_object(root.json)) {
+        return "the top level is not an object";
+    } else if (!root.json) {
+        members = objectMembers(text);
+        const std::string reason = "line " + std::to_string(error.line) + ": " + withoutControls(error.text);
+        if (members.empty()) return reason;
+        log("store: settings file %s: not valid JSON (%s); reading the entries it holds", m_path.c_str(),
+            reason.c_str());
+        ++problems;
+    } else {
+        const std::size_t objectEnd = std::min(static_cast<std::size_t>(error.position), text.size());
+        const std::string_view trailing = text.substr(objectEnd);
+        if (skipBlanks(trailing, 0) < trailing.size()) {
+            log("store: settings file %s: ignored %zu bytes after the JSON object", m_path.c_str(), trailing.size());
+            ++problems;
+        }
+        members = objectMembers(text.substr(0, objectEnd));
+    }
+    std::set<std::string, std::less<>> repeated;
+    for (const RawMember& member : members) {
+        std::optional<std::string> key = decodeKey(member.key);
+        std::string reason;
+        std::optional<SettingValue> value;
+        if (!key) {
+            reason = "the key can't be read";
+        } else if (!isValidSettingKey(*key)) {
+            reason = "the key is empty or has spaces, control characters or invalid UTF-8";
+        } else {
+            json_error_t entryError;
+            JsonRef entry(json_loadb(member.value.data(), member.value.size(),
+                                     JSON_DECODE_ANY | JSON_REJECT_DUPLICATES | JSON_ALLOW_NUL, &entryError));
+            if (!entry.json)
+                reason = json_error_code(&entryError) == json_error_duplicate_key
+                             ? "the entry gives its type or value twice"
+                             : "the entry is not valid JSON";
+            else
+                value = valueFromJson(entry.json, reason);
+        }
+        const std::string shownKey = printableKey(key ? std::string_view(*key) : member.key);
+        if (key && values.count(*key) != 0 && repeated.insert(*key).second) {
+            log("store: settings file %s: the key %s is given more than once; the last valid entry counts",
+                m_path.c_str(), shownKey.c_str());
+            ++problems;
+        }
+        if (!value) {
+            log("store: settings file %s: dropped %s: %s", m_path.c_str(), shownKey.c_str(), reason.c_str());
+            ++problems;
+            continue;
+        }
+        values.insert_or_assign(std::move(*key), std::move(*value));
+    }
+    return {};
 }
 
 void JsonFileStore::removeStaleTemporaries() const {

@@ -59,6 +59,10 @@ private:
 
     void lock();
     void load();
+    // Reads each entry of the file's text into `values`, logging and
+    // counting in `problems` whatever is dropped or ignored. Returns why the
+    // text holds nothing usable at all, or nothing.
+    std::string readEntries(std::string_view text, ValueMap& values, int& problems) const;
     void removeStaleTemporaries() const;
     // For a file that can't be read: renames it to PATH.corrupt-N.
     void moveAside(const std::string& reason);

@@ -173,7 +173,9 @@ TEST_F(ParticleFileTest, NumbersTooLargeForAnIntAreNotConvertedToOne) {
         EXPECT_EQ(system->emitterMode(), c.mode);
         EXPECT_EQ(system->isBlendAdditive(), c.additive);
         EXPECT_EQ(logs.countContaining("emitterType"), c.logged ? 1u : 0u);
-        if (c.logged) EXPECT_EQ(logs.countContaining(c.logged), 1u);
+        if (c.logged) {
+            EXPECT_EQ(logs.countContaining(c.logged), 1u);
+        }
     }
 }
 
