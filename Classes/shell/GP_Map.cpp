@@ -372,8 +372,11 @@ void GP_Map::dragScroll(const engine::TouchSet& touches) {
 
     // One unit per unit of the whole move, diagonal and sideways included; a
     // step taken inside the range moves a full unit, so the layer can end one
-    // unit past a bound until the next step puts it on the bound.
-    const int steps = static_cast<int>(distance);
+    // unit past a bound until the next step puts it on the bound. Any steps
+    // beyond the whole range (and that one) would only hold the layer on the
+    // bound, so a huge or infinite move runs no more than those.
+    constexpr float kMostUsefulSteps = MapLayout::kHighestScrollY - MapLayout::kLowestScrollY + 2.0f;
+    const int steps = static_cast<int>(std::min(distance, kMostUsefulSteps));
     const bool fingerMovedDown = previous.y > current.y;
     for (int i = 0; i < steps; ++i) {
         float y = m_mapLayer->positionY();

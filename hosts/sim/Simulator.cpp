@@ -48,6 +48,15 @@ double numberArgument(const ScriptLine& line, std::size_t index) {
     return *value;
 }
 
+// A design coordinate: a number that is finite as the float a touch carries
+// (1e39 is a double but an infinite float, and would reach the game as one).
+float coordinateArgument(const ScriptLine& line, std::size_t index) {
+    double value = numberArgument(line, index);
+    if (std::fabs(value) > std::numeric_limits<float>::max())
+        throw ScriptError("bad number \"" + line.argument(index) + "\"");
+    return static_cast<float>(value);
+}
+
 double secondsArgument(const ScriptLine& line, std::size_t index) {
     double seconds = numberArgument(line, index);
     if (seconds < 0 || seconds > 1e7) throw ScriptError("bad duration \"" + line.argument(index) + "\"");
@@ -197,8 +206,8 @@ bool Simulator::execute(const ScriptLine& line) {
         stepFrames(static_cast<uint64_t>(*count));
     } else if (command == "tap") {
         expectArguments(line, 2, "X Y");
-        float x = static_cast<float>(numberArgument(line, 0));
-        float y = static_cast<float>(numberArgument(line, 1));
+        float x = coordinateArgument(line, 0);
+        float y = coordinateArgument(line, 1);
         touch('b', x, y);
         stepFrame();
         touch('e', x, y);
@@ -207,13 +216,13 @@ bool Simulator::execute(const ScriptLine& line) {
         touch(command[0] == 'd'   ? 'b'
               : command[0] == 'm' ? 'm'
                                   : 'e',
-              static_cast<float>(numberArgument(line, 0)), static_cast<float>(numberArgument(line, 1)));
+              coordinateArgument(line, 0), coordinateArgument(line, 1));
     } else if (command == "drag") {
         expectArguments(line, 5, "X1 Y1 X2 Y2 SECONDS");
-        double x1 = numberArgument(line, 0);
-        double y1 = numberArgument(line, 1);
-        double x2 = numberArgument(line, 2);
-        double y2 = numberArgument(line, 3);
+        double x1 = coordinateArgument(line, 0);
+        double y1 = coordinateArgument(line, 1);
+        double x2 = coordinateArgument(line, 2);
+        double y2 = coordinateArgument(line, 3);
         uint64_t frames = std::max<uint64_t>(1, framesIn(secondsArgument(line, 4)));
         touch('b', static_cast<float>(x1), static_cast<float>(y1));
         for (uint64_t i = 1; i <= frames; ++i) {

@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -108,6 +110,10 @@ TEST_F(SimRunnerTest, AScriptErrorNamesItsLineAndExitsTwo) {
         {"frobnicate 1", "unknown command \"frobnicate\""},
         {"tap 10 ten", "bad number \"ten\""},
         {"tap 10", "tap takes X Y"},
+        // Coordinates must be finite as the float a touch carries.
+        {"tap 1e39 512", "bad number \"1e39\""},
+        {"move 10 -inf", "bad number \"-inf\""},
+        {"drag 0 0 nan 10 1", "bad number \"nan\""},
         {"wait -1", "bad duration"},
         {"wait soon", "bad number \"soon\""},
         {"frames 1.5", "bad frame count"},
@@ -326,7 +332,90 @@ TEST_F(SimRunnerTest, ShotsAreOpaque) {
     SDL_FreeSurface(rgba);
 }
 
+// A runner on the data directory that stays up, reading its script from a
+// pipe, until finish().
+class RunnerInBackground {
+public:
+    explicit RunnerInBackground(const fs::path& dataDir) {
+        // A runner that dies early fails the test through its output, not by
+        // killing it with SIGPIPE.
+        std::signal(SIGPIPE, SIG_IGN);
+        int toRunner[2];
+        int fromRunner[2];
+        if (::pipe(toRunner) != 0 || ::pipe(fromRunner) != 0) return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::dup2(toRunner[0], 0);
+            ::dup2(fromRunner[1], 1);
+            ::close(toRunner[1]);
+            ::close(fromRunner[0]);
+            ::execl(GRUBBLESTOMPS_SIM_PROGRAM, GRUBBLESTOMPS_SIM_PROGRAM, "--data-dir", dataDir.c_str(),
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(toRunner[0]);
+        ::close(fromRunner[1]);
+        m_input = toRunner[1];
+        m_output = fromRunner[0];
+    }
+    // Sends script lines and reads the event log up to the `echo` that ends them.
+    std::string send(const std::string& lines, const std::string& echoText) {
+        const std::string script = lines + "echo " + echoText + "\n";
+        if (::write(m_input, script.data(), script.size()) != static_cast<ssize_t>(script.size())) return {};
+        const std::string marker = "] echo " + echoText + "\n";
+        std::string out;
+        char buffer[4096];
+        while (out.find(marker) == std::string::npos) {
+            ssize_t got = ::read(m_output, buffer, sizeof buffer);
+            if (got <= 0) break;
+            out.append(buffer, static_cast<std::size_t>(got));
+        }
+        return out;
+    }
+    int finish() {
+        ::close(m_input);
+        char buffer[4096];
+        while (::read(m_output, buffer, sizeof buffer) > 0) {
+        }
+        ::close(m_output);
+        int status = 0;
+        ::waitpid(m_pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_input = -1;
+    int m_output = -1;
+};
+
 } // namespace
+
+TEST_F(SimRunnerTest, ASecondRunnerOnTheSameDataDirKeepsItsChangesInMemoryOnly) {
+    RunnerInBackground first(m_dataDir);
+    const std::string firstOut = first.send("store-set Game_Level int 5\n", "ready");
+    ASSERT_NE(firstOut.find("] store flush\n"), std::string::npos) << firstOut;
+
+    RunResult second = run("store-set Game_Level int 9\nstore\n");
+    EXPECT_EQ(second.exitCode, 0) << second.err;
+    const std::string settings = (m_dataDir / "settings.json").string();
+    EXPECT_EQ(second.out.rfind("[   0.000] log data dir ", 0), 0u) << "still the first line";
+    EXPECT_NE(second.out.find("] log store: progress in " + settings +
+                              " is in use by another running instance of the game; this one keeps its changes in "
+                              "memory only\n"),
+              std::string::npos)
+        << second.out;
+    EXPECT_NE(second.out.find("] store flush failed progress in " + settings +
+                              " is in use by another running instance; changes are kept in memory only\n"),
+              std::string::npos)
+        << second.out;
+    EXPECT_NE(second.out.find("\nGame_Level int 9\n"), std::string::npos) << "kept in memory";
+
+    EXPECT_EQ(first.finish(), 0);
+    RunResult third = run("store\n");
+    EXPECT_NE(third.out.find("\nGame_Level int 5\n"), std::string::npos) << third.out;
+    EXPECT_EQ(third.out.find("in use by another"), std::string::npos) << third.out;
+}
 
 // The splash is on screen from the first frame; a script that opens with a
 // tap on its play picture still reaches it.
