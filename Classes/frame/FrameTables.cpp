@@ -256,15 +256,15 @@ constexpr HudPoints kLeftColumnIron{true,       {50, 895},  {50, 720},  {140, 66
 constexpr HudPoints kLeftColumnWashing{true,       {0, 895},   {0, 720},   {140, 665},    {140, 685},
                                        {140, 650}, {135, 825}, {135, 827}, {140, 822.5f}, {135, 825}};
 
-int clampWorld(int world) {
+} // namespace
+
+int playedWorld(int world) {
     if (world < 1 || world > 4) {
         engine::log("World %d is outside 1-4; playing world 1", world);
         return 1;
     }
     return world;
 }
-
-} // namespace
 
 const FrameValues& frameValues(GameKind kind) {
     return kRows[static_cast<std::size_t>(kind)];
@@ -291,10 +291,10 @@ const HudPoints& hudPoints(HudLayout layout) {
 }
 
 int levelFor(GameKind kind, int world) {
-    return frameValues(kind).levelByWorld[static_cast<std::size_t>(clampWorld(world) - 1)];
+    return frameValues(kind).levelByWorld[static_cast<std::size_t>(playedWorld(world) - 1)];
 }
 
 std::array<int, 3> starThresholdsFor(GameKind kind, int world) {
     const FrameValues& v = frameValues(kind);
-    return clampWorld(world) % 2 == 1 ? v.thresholdsOddWorlds : v.thresholdsEvenWorlds;
+    return playedWorld(world) % 2 == 1 ? v.thresholdsOddWorlds : v.thresholdsEvenWorlds;
 }

@@ -181,6 +181,9 @@ const FrameValues& frameValues(GameKind kind);
 const std::array<FrameValues, kGameKindCount>& allFrameValues();
 const HudPoints& hudPoints(HudLayout layout);
 
+// The world a round plays: `world` when it is 1-4, else world 1 with a log
+// line. Every per-world value goes through it.
+int playedWorld(int world);
 // The level a class plays in world 1-4. A world outside 1-4 is logged and
 // read as world 1, so a round always has a level.
 int levelFor(GameKind kind, int world);

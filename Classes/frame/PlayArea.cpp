@@ -14,6 +14,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/text/Label.h"
 #include "frame/DesignSpace.h"
+#include "frame/FormatNumber.h"
 #include "frame/GameScenes.h"
 #include "frame/HandHint.h"
 #include "frame/ProgressKeys.h"
@@ -23,8 +24,6 @@
 #include "shell/GoogleAnalytics.h"
 #include "shell/HelloWorld.h"
 #include "shell/demoClass.h"
-
-#include <cstdio>
 
 namespace {
 
@@ -97,12 +96,6 @@ void stopAllEffects() {
     engine::audioEngine().stopAllEffects();
 }
 
-std::string formatNumber(const char* format, int value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
 void runTurn(engine::Node* node, float delaySeconds, float degrees) {
     if (!node) return;
     node->runAction(engine::Sequence::create(
@@ -153,6 +146,10 @@ bool PlayArea::init() {
 
 int PlayArea::roundLevel() const {
     return levelFor(gameKind(), Char_Selection_Global);
+}
+
+int PlayArea::world() const {
+    return playedWorld(Char_Selection_Global);
 }
 
 engine::Scene* PlayArea::sceneWithLayer(PlayArea* layer, const char* className) {
@@ -206,6 +203,10 @@ void PlayArea::touchesMoved(const engine::TouchSet& touches) {
 
 void PlayArea::touchesEnded(const engine::TouchSet& touches) {
     if (!touches.empty()) storeTouchPoint(touches);
+}
+
+void PlayArea::touchesCancelled(const engine::TouchSet& touches) {
+    if (!values().sports) touchesEnded(touches);
 }
 
 void PlayArea::UserTouchAction(Point point) {
@@ -514,6 +515,28 @@ void PlayArea::Star_Partical_Show(engine::Node*, int index) {
 void PlayArea::Appreciation_Sound() {
     const uint32_t r = engine::randomDraw() % static_cast<uint32_t>(values().praiseLineCount);
     playEffect(kPraiseLines[r]);
+}
+
+void PlayArea::addScore(int points) {
+    score += points;
+    showScore();
+    if (score % 20 == 0 || score % 15 == 0) Appreciation_Sound();
+}
+
+int PlayArea::timeBonusPoints(int secondsLeft) {
+    if (secondsLeft > 60) return 50;
+    if (secondsLeft > 40) return 30;
+    return 10;
+}
+
+void PlayArea::TimeBonus(BonusPraise praise) {
+    if (praise == BonusPraise::MultipleOf20Or15) {
+        addScore(timeBonusPoints(secondsLeft));
+        return;
+    }
+    score += timeBonusPoints(secondsLeft);
+    showScore();
+    Appreciation_Sound();
 }
 
 void PlayArea::Level_Complete_Sound() {

@@ -53,6 +53,10 @@ public:
     // The level this round is played and stored at (the world's, for the
     // games that are not sports).
     int roundLevel() const;
+    // The world (1-4) of this round, as every per-world table of a game reads
+    // it: Char_Selection_Global, or world 1 (with a log line) when it holds
+    // anything else, the same world roundLevel() plays.
+    int world() const;
     // True once GameOverAction has run in this scene: the result pop-up is
     // up and a game must start no new play (a wish, an expression, scoring).
     bool isGameOverDone() const { return gameOverDone; }
@@ -86,6 +90,16 @@ public:
     void Appreciation_Sound();
     void Level_Complete_Sound();
 
+    // Adds `points` to score, shows it, and plays a praise line when the new
+    // score is a multiple of 20 or of 15.
+    void addScore(int points);
+    // How a time bonus is praised: by addScore's rule, or always.
+    enum class BonusPraise { MultipleOf20Or15, Always };
+    // The bonus of a finished step: +50 with more than 60 s left, +30 with
+    // more than 40 s, else +10; then the score shows and the praise follows.
+    void TimeBonus(BonusPraise praise = BonusPraise::MultipleOf20Or15);
+    static int timeBonusPoints(int secondsLeft);
+
     // Pop-up buttons.
     void PopUp_LevelAction();
     void PopUp_ReplayAction();
@@ -111,6 +125,11 @@ public:
     void touchesBegan(const engine::TouchSet& touches) override;
     void touchesMoved(const engine::TouchSet& touches) override;
     void touchesEnded(const engine::TouchSet& touches) override;
+    // Outside the sports, a cancelled touch (the phone took it away: a call,
+    // a system gesture) is an ended one, so a held tool is let go and its
+    // looped sound stops; it goes to the game's own touchesEnded. The sports
+    // ignore it, as they have no touch end rules that hold anything.
+    void touchesCancelled(const engine::TouchSet& touches) override;
 
     // --- Members the games read and write ------------------------------------
     // Metric needed for 1, 2 and 3 stars.

@@ -7,5 +7,6 @@ list(APPEND GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ResultPopUp.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RoundHud.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SettingsPanel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StepFeedback.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TouchRipple.cpp
 )

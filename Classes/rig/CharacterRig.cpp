@@ -186,15 +186,19 @@ void CharacterRig::positionCharacter() {
     if (floorShadow) floorShadow->setPosition(settings.floorShadowPoint);
     if (hand) hand->setPosition(settings.handPoint);
 
+    if (m_positioned) {
+        engine::log("CharacterRig: CharacterPosition again in the %s scene; the dress, the rests and the blink are "
+                    "made once",
+                    settings.name);
+        return;
+    }
+    m_positioned = true;
+
     if (settings.hasDress) {
-        if (dress) {
-            engine::log("CharacterRig: CharacterPosition again in the %s scene; the dress is made once", settings.name);
-        } else {
-            dress = engine::Sprite::create(rigImageFile(settings.prefix, "Dress"));
-            dress->setPosition(settings.dressPoint);
-            dress->setScale(DesignSpace::scaleX, DesignSpace::scaleY);
-            bodyLayer->addChild(dress, kRigDressZ);
-        }
+        dress = engine::Sprite::create(rigImageFile(settings.prefix, "Dress"));
+        dress->setPosition(settings.dressPoint);
+        dress->setScale(DesignSpace::scaleX, DesignSpace::scaleY);
+        bodyLayer->addChild(dress, kRigDressZ);
     }
 
     for (const RigPartRow& row : rigPartRows())
@@ -260,6 +264,23 @@ void CharacterRig::playRandomExpression() {
         unscheduleOn(m_host.checkNormalExpression);
         scheduleOn(m_host.normalExpression, pick.restPoseAfterSeconds, false);
     }
+}
+
+void CharacterRig::playEatingPose(engine::Action* lipsSequence) {
+    if (!canExpress("the eating pose")) return;
+    eyeFollowEnabled = 0;
+    for (const PoseRow& row : expressionTable(RigExpression::Normal).rows) {
+        if (row.target != PoseTarget::Lips) {
+            applyRow(row);
+            continue;
+        }
+        lips->setFlipX(false);
+        lips->setScale(1.0f);
+        lips->setPosition(restPositions[RigPart::Lips]);
+        if (lipsSequence) lips->runAction(lipsSequence);
+    }
+    unscheduleOn(m_host.normalExpression);
+    unscheduleOn(m_host.checkNormalExpression);
 }
 
 void CharacterRig::rearmRestPose(float normalAfterSeconds, float checkAfterSeconds) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 namespace engine {
+class Action;
 class Node;
 class Sprite;
 } // namespace engine
@@ -54,7 +55,8 @@ public:
     void buildCharacter(RigGame game, const RigHost& host);
     // CharacterPosition: every part, twin and extra at its rest point, the
     // dress (not DressUp), restPositions, and the idle blink (Sewing and
-    // EatingCompition).
+    // EatingCompition). A second call only puts the parts back at their rest
+    // points: the dress, the saved rests and the blink are made once.
     void positionCharacter();
     bool isCharacterBuilt() const { return m_settings != nullptr; }
     // The settings of the game that built her; null before the build.
@@ -72,6 +74,12 @@ public:
     void playRandomExpression();
     // CheckNormalExpression: eyeFollowEnabled to 1.
     void enableEyeFollow() { eyeFollowEnabled = 1; }
+    // The feeding game's eating pose: eyeFollowEnabled to 0, the rest pose's
+    // rows but for the lips, which turn unmirrored, scale 1, at rest and run
+    // `lipsSequence` (the chewing, ending in the game's own calls); then
+    // NormalExpression and CheckNormalExpression are stopped and nothing is
+    // re-armed, so the game's sequence decides when she rests again.
+    void playEatingPose(engine::Action* lipsSequence);
 
     // RandomExpression every 3.0 s anew (a pending one is stopped first, so the
     // next draw comes a whole period from now).
@@ -122,7 +130,7 @@ public:
     engine::Sprite* glow = nullptr;
     engine::Sprite* lips = nullptr;
     engine::Sprite* hairFront = nullptr;
-    // Not DressUp, whose dresses are the wardrobe's.
+    // The rig makes it in four games; in DressUp the wardrobe set-up does.
     engine::Sprite* dress = nullptr;
 
     // DressUp's shadow twins: each stands at its part's rest point and takes
@@ -161,4 +169,6 @@ private:
 
     const RigSettings* m_settings = nullptr;
     RigHost m_host;
+    // positionCharacter has made the dress, saved the rests and started the blink.
+    bool m_positioned = false;
 };

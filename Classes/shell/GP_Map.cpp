@@ -151,7 +151,8 @@ bool GP_Map::BuildScene(GP_Map* layer) {
     layer->setKeypadEnabled(false);
 
     Star_Display();
-    lockLevelsAbove(storedCompletedLevels());
+    m_completedLevels = storedCompletedLevels();
+    lockLevelsAbove(m_completedLevels);
 
     startAutoScroll();
 
@@ -371,8 +372,11 @@ void GP_Map::dragScroll(const engine::TouchSet& touches) {
 
     // One unit per unit of the whole move, diagonal and sideways included; a
     // step taken inside the range moves a full unit, so the layer can end one
-    // unit past a bound until the next step puts it on the bound.
-    const int steps = static_cast<int>(distance);
+    // unit past a bound until the next step puts it on the bound. Any steps
+    // beyond the whole range (and that one) would only hold the layer on the
+    // bound, so a huge or infinite move runs no more than those.
+    constexpr float kMostUsefulSteps = MapLayout::kHighestScrollY - MapLayout::kLowestScrollY + 2.0f;
+    const int steps = static_cast<int>(std::min(distance, kMostUsefulSteps));
     const bool fingerMovedDown = previous.y > current.y;
     for (int i = 0; i < steps; ++i) {
         float y = m_mapLayer->positionY();
@@ -443,10 +447,21 @@ void GP_Map::Open_Selected_Level() {
     const LevelEntry* entry = levelEntry(m_chosenLevel);
     if (!entry) return;
     Char_Selection_Global = entry->world;
-    engine::Scene* gameScene = entry->sceneFunction();
+    engine::Scene* gameScene = makeGameScene(*entry);
     if (!gameScene) {
         engine::log("Level %d: the %s scene could not be created", entry->level, entry->gameClass);
+        enableOpenLevels();
         return;
     }
     engine::Director::shared().replaceScene(gameScene);
+}
+
+engine::Scene* GP_Map::makeGameScene(const LevelEntry& entry) {
+    return entry.sceneFunction();
+}
+
+void GP_Map::enableOpenLevels() {
+    const int newestOpen = std::min(std::clamp(m_completedLevels, 0, kLevelCount) + 1, kLevelCount);
+    for (int level = 1; level <= newestOpen; ++level)
+        m_levelItems[index(level)]->setEnabled(true);
 }

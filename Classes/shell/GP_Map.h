@@ -24,6 +24,8 @@ class Sprite;
 // game. The home button (after 1.0 s) and the back key open the title.
 //
 // Levels are numbered 1-32; the arrays hold level n at index n - 1.
+struct LevelEntry;
+
 class GP_Map : public engine::GestureLayer {
 public:
     static constexpr int kLevelCount = 32;
@@ -88,8 +90,15 @@ public:
     // counts below 0 showing 0 stars and counts above 3 showing 3.
     static std::string starImageForCount(int stars);
 
+protected:
+    // A new scene of the level's game; null when it can't be made.
+    virtual engine::Scene* makeGameScene(const LevelEntry& entry);
+
 private:
     static std::size_t index(int level) { return static_cast<std::size_t>(level - 1); }
+    // Enables again the items the lock step left open, after a choice whose
+    // game could not be opened: the child can choose again.
+    void enableOpenLevels();
     void buildSportsProps();
     void buildLevelPoints();
     void buildPlants();
@@ -108,6 +117,8 @@ private:
     std::array<engine::Sprite*, kLevelCount> m_levelStars{};
     std::array<engine::Sprite*, kLevelCount> m_levelNumbers{};
     int m_nextLevelTag = 0;
+    // "Game_Level" as the lock step read it.
+    int m_completedLevels = 0;
     std::array<engine::MenuItemImage*, kLevelCount> m_levelItems{};
     std::array<engine::Menu*, kLevelCount> m_levelMenus{};
     engine::MenuItemImage* m_homeItem = nullptr;

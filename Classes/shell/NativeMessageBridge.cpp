@@ -10,17 +10,9 @@
 
 namespace {
 
-constexpr const char* kMethodNameKey = "calling_method_name";
-
-// Whether the parsed message carries a "calling_method_name" member at all
-// (of any type). A message without one is an ordinary message that names no
-// handler; only a name of the wrong type is worth a line.
-bool hasMethodNameMember(const std::string& json) {
-    json_error_t error;
-    std::unique_ptr<json_t, decltype(&json_decref)> root(json_loadb(json.data(), json.size(), JSON_DECODE_ANY, &error),
-                                                         &json_decref);
-    return root && json_is_object(root.get()) && json_object_get(root.get(), kMethodNameKey) != nullptr;
-}
+struct JsonRelease {
+    void operator()(json_t* value) const { json_decref(value); }
+};
 
 } // namespace
 
@@ -29,22 +21,28 @@ void NativeMessageBridge::NativeMessageEntry(const std::optional<std::string>& j
         engine::log("Native message ignored: no text");
         return;
     }
-    // The registry parses with jansson, releases every parsed value on every
-    // path and calls the first handler of the message's name, if any.
-    engine::NativeMessageDetails details;
-    const engine::NativeMessageResult result = engine::dispatchNativeMessage(*json, &details);
-    if (result == engine::NativeMessageResult::ParseError) {
-        std::fprintf(stderr, "error: on line %d: %s\n", details.errorLine, details.errorText.c_str());
+    // Parsed once, here; any root is accepted, so that a scalar reads as "not
+    // an object" rather than as unparsable text. Released on every path.
+    json_error_t error;
+    const std::unique_ptr<json_t, JsonRelease> root(json_loadb(json->data(), json->size(), JSON_DECODE_ANY, &error));
+    if (!root) {
+        std::fprintf(stderr, "error: on line %d: %s\n", error.line, error.text);
         return;
     }
-    // The raw text is data: it goes to the log as it is, never as a format.
+    // The raw text is data: it goes to the log as it is, never as a format,
+    // and before any handler runs.
     engine::platformLog(engine::LogPriority::Debug, logTag, *json);
-    switch (result) {
+
+    // The registry calls the first handler of the message's name, if any.
+    engine::NativeMessageDetails details;
+    switch (engine::NativeMessageRegistry::shared().dispatchParsed(root.get(), &details)) {
     case engine::NativeMessageResult::NotObject:
         engine::log("Native message ignored: the JSON root is not an object");
         break;
     case engine::NativeMessageResult::NoMethodName:
-        if (hasMethodNameMember(*json)) engine::log("Native message ignored: no string \"calling_method_name\"");
+        // A message without a name at all is an ordinary one that names no
+        // handler; only a name of the wrong type is worth a line.
+        if (details.hasMethodNameMember) engine::log("Native message ignored: no string \"calling_method_name\"");
         break;
     case engine::NativeMessageResult::NoHandler:
     case engine::NativeMessageResult::Dispatched:

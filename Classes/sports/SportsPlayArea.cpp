@@ -427,9 +427,7 @@ void SportsPlayArea::hitSlot(Side s, int slot, Point p) {
 
     runGoalFlight(sprite, s, slot, false);
     playEffect(row.hitSound);
-    score += kBallPoints;
-    showScore();
-    if (score % 20 == 0 || score % 15 == 0) Appreciation_Sound();
+    addScore(kBallPoints);
     runBallHitEffect(s, slot, p);
 }
 

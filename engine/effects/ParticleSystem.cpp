@@ -8,6 +8,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <numbers>
 
@@ -68,6 +69,15 @@ float readEither(const PropertyList& plist, const char* key, const char* otherKe
     return static_cast<float>(plist.has(key) ? plist.number(key) : plist.number(otherKey));
 }
 
+// A plist number as an int, truncated like a C cast, or nothing when it is
+// not a number an int can hold (NaN, infinite, out of range), which a plain
+// cast would turn into undefined behaviour.
+std::optional<int> truncatedInt(double number) {
+    if (!(number > static_cast<double>(INT_MIN) - 1.0 && number < static_cast<double>(INT_MAX) + 1.0))
+        return std::nullopt;
+    return static_cast<int>(number);
+}
+
 std::string folderOf(const std::string& path) {
     auto slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -112,9 +122,10 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
 }
 
 void ParticleSystem::configure(const PropertyList& plist) {
-    const int type = static_cast<int>(plist.number("emitterType", 0));
+    const double typeNumber = plist.number("emitterType", 0);
+    const std::optional<int> type = truncatedInt(typeNumber);
     if (type != 0 && type != 1)
-        log("Particle file \"%s\": unknown emitterType %d, using gravity", m_plistFile.c_str(), type);
+        log("Particle file \"%s\": unknown emitterType %g, using gravity", m_plistFile.c_str(), typeNumber);
     m_mode = type == 1 ? EmitterMode::Radius : EmitterMode::Gravity;
 
     auto number = [&plist](const char* key, double fallback = 0.0) {
@@ -156,7 +167,7 @@ void ParticleSystem::configure(const PropertyList& plist) {
     m_rotatePerSecond = number("rotatePerSecond");
     m_rotatePerSecondVar = number("rotatePerSecondVariance");
 
-    m_additive = static_cast<int>(plist.number("blendFuncDestination")) == kBlendFactorOne;
+    m_additive = truncatedInt(plist.number("blendFuncDestination")) == kBlendFactorOne;
     m_emissionRate =
         m_lifeSeconds > 0 ? static_cast<float>(m_maxParticles) / m_lifeSeconds : static_cast<float>(m_maxParticles);
 }
@@ -211,12 +222,21 @@ void ParticleSystem::resetSystem() {
     m_elapsedSeconds = 0;
     m_emitCounterSeconds = 0;
     m_particles.clear();
+    if (isRunning()) scheduleUpdate();
+}
+
+void ParticleSystem::scheduleUpdate() {
+    scheduleNamed(
+        kUpdateScheduleName, [this](float dtSeconds) { update(dtSeconds); }, 0.0f);
+}
+
+bool ParticleSystem::isFinished() const {
+    return !m_active && m_particles.empty();
 }
 
 void ParticleSystem::onEnter() {
     Node::onEnter();
-    scheduleNamed(
-        kUpdateScheduleName, [this](float dtSeconds) { update(dtSeconds); }, 0.0f);
+    if (!isFinished()) scheduleUpdate();
 }
 
 void ParticleSystem::onExit() {
@@ -305,8 +325,15 @@ void ParticleSystem::update(float dtSeconds) {
         return false;
     });
 
+    if (!isFinished()) return;
     // The scheduler keeps this node alive until the callback returns.
-    if (m_autoRemoveOnFinish && !m_active && m_particles.empty() && parent()) removeFromParent(true);
+    if (m_autoRemoveOnFinish && parent()) {
+        removeFromParent(true);
+        return;
+    }
+    // A finished system that stays (the games' feedback bursts stay until
+    // their scene goes) takes no more frame time; resetSystem starts it again.
+    unscheduleNamed(kUpdateScheduleName);
 }
 
 void ParticleSystem::draw(Renderer& renderer, const AffineTransform& toWorld) {

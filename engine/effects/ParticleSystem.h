@@ -63,6 +63,9 @@ public:
     void stopSystem();
     // Starts over: all particles gone, emitting from time 0.
     void resetSystem();
+    // Done emitting and no particle left; a finished system is no longer
+    // updated (nor drawn: it has nothing to draw) until resetSystem.
+    bool isFinished() const;
     // A finite system that is done and has no particles left removes itself
     // from its parent (with cleanup) at the end of its update.
     void setAutoRemoveOnFinish(bool autoRemove) { m_autoRemoveOnFinish = autoRemove; }
@@ -98,6 +101,7 @@ private:
         float deltaRadius = 0;
     };
 
+    void scheduleUpdate();
     void configure(const PropertyList& plist);
     void loadTexture(const PropertyList& plist);
     void emitParticle();

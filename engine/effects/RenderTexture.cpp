@@ -11,10 +11,6 @@ namespace engine {
 
 namespace {
 
-// Largest side accepted (pixels): well above any screen, below sizes that
-// would exhaust memory.
-constexpr int kMaxSidePixels = 8192;
-
 SDL_Surface* transparentSurface(int width, int height) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (surface) SDL_FillRect(surface, nullptr, 0);
@@ -31,7 +27,8 @@ RenderTexture* RenderTexture::create(int widthPixels, int heightPixels) {
 }
 
 bool RenderTexture::init(int widthPixels, int heightPixels) {
-    if (widthPixels < 1 || heightPixels < 1 || widthPixels > kMaxSidePixels || heightPixels > kMaxSidePixels) {
+    if (widthPixels < 1 || heightPixels < 1 || widthPixels > kMaxTextureSidePixels ||
+        heightPixels > kMaxTextureSidePixels) {
         log("RenderTexture: unusable size %dx%d", widthPixels, heightPixels);
         return false;
     }

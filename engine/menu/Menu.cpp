@@ -208,7 +208,8 @@ void Menu::touchEnded(Touch* touch) {
     RefPtr<Menu> keep(this); // the item's callback may remove the menu
     RefPtr<MenuItem> item = m_selectedItem;
     stopTracking();
-    if (item && item->isEnabled() && item->isVisible() && item->parent() == this) item->activate();
+    if (item && item->isEnabled() && item->isVisible() && item->parent() == this && activatesAtEnd(touch))
+        item->activate();
 }
 
 void Menu::touchCancelled(Touch* touch) {

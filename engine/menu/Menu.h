@@ -14,7 +14,6 @@ namespace engine {
 // swallow the touches they take; the scroll strip sits in front of them and
 // lets every touch through.
 inline constexpr int kMenuTouchPriority = -128;
-inline constexpr int kScrollStripTouchPriority = -150;
 
 enum class MenuState { Waiting, TrackingTouch };
 
@@ -89,6 +88,10 @@ protected:
     MenuItem* itemAtPoint(Point glLocation);
     // Visible, enabled and touch-on, with every ancestor visible.
     bool canTakeTouches() const;
+    // Asked at the end of the tracked touch, after its item is unselected:
+    // whether that item is activated. A menu that tells taps from drags
+    // answers from the touch's path; the plain menu always activates.
+    virtual bool activatesAtEnd(Touch* touch) const { return true; }
 
 private:
     MenuState m_state = MenuState::Waiting;

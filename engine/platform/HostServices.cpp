@@ -42,6 +42,8 @@ std::vector<std::string> defaultResourceDirs() {
 bool installFileStore(const std::string& dir) {
     FileUtils& files = FileUtils::shared();
     if (!files.setWritablePath(dir)) return false;
+    // The old store goes first: it may hold the lock on this very file.
+    setSettingsStore(nullptr);
     setSettingsStore(std::make_shared<JsonFileStore>(files.writablePath() + kSettingsFileName));
     return true;
 }

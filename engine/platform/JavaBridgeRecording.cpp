@@ -42,6 +42,7 @@ bool RecordingJavaBridge::callStatic(const JavaCall& call) {
         log("Java call %s.%s %s not made: %s", call.classPath.c_str(), call.method.c_str(), call.signature.c_str(),
             problem.c_str());
     const bool made = fits && !m_answerNotFound;
+    if (m_calls.size() == kKeptCalls) m_calls.pop_front();
     m_calls.push_back({call, made});
     if (made) emitEvent(eventLine(call));
     return made;

@@ -2,6 +2,8 @@
 
 #include "engine/platform/JavaBridge.h"
 
+#include <cstddef>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -16,10 +18,13 @@ struct RecordedJavaCall {
 };
 
 // The in-process stand-in for the Java part, used by the hosts and tests.
-// Every attempt is recorded; every call made also becomes the event line
-// `java ROLE METHOD SIGNATURE ARGS`.
+// The latest kKeptCalls attempts are kept (older ones are dropped, so a long
+// run doesn't grow without end); every call made also becomes the event line
+// `java ROLE METHOD SIGNATURE ARGS`, which is the full record.
 class RecordingJavaBridge final : public JavaBridge {
 public:
+    static constexpr std::size_t kKeptCalls = 256;
+
     bool callStatic(const JavaCall& call) override;
 
     // When on, every lookup fails, as when the app runs without its Java
@@ -27,7 +32,8 @@ public:
     void setAnswerNotFound(bool notFound) { m_answerNotFound = notFound; }
     bool answersNotFound() const { return m_answerNotFound; }
 
-    const std::vector<RecordedJavaCall>& calls() const { return m_calls; }
+    // Oldest first.
+    const std::deque<RecordedJavaCall>& calls() const { return m_calls; }
     void clear() { m_calls.clear(); }
 
     // The event line of a call: arguments space-separated, strings quoted,
@@ -35,7 +41,7 @@ public:
     static std::string eventLine(const JavaCall& call);
 
 private:
-    std::vector<RecordedJavaCall> m_calls;
+    std::deque<RecordedJavaCall> m_calls;
     bool m_answerNotFound = false;
 };
 

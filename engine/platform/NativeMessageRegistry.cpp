@@ -76,8 +76,17 @@ NativeMessageResult NativeMessageRegistry::dispatchJson(const std::string& text,
         out.errorText = error.text;
         return NativeMessageResult::ParseError;
     }
-    if (!json_is_object(root.get())) return NativeMessageResult::NotObject;
-    json_t* name = json_object_get(root.get(), kNameKey);
+    return dispatchParsed(root.get(), &out);
+}
+
+NativeMessageResult NativeMessageRegistry::dispatchParsed(json_t* root, NativeMessageDetails* details) {
+    NativeMessageDetails scratch;
+    NativeMessageDetails& out = details ? *details : scratch;
+    out = {};
+
+    if (!json_is_object(root)) return NativeMessageResult::NotObject;
+    json_t* name = json_object_get(root, kNameKey);
+    out.hasMethodNameMember = name != nullptr;
     if (!json_is_string(name)) return NativeMessageResult::NoMethodName;
     out.methodName.assign(json_string_value(name), json_string_length(name));
 
@@ -85,7 +94,7 @@ NativeMessageResult NativeMessageRegistry::dispatchJson(const std::string& text,
     if (!handler) return NativeMessageResult::NoHandler;
     // A copy: the handler may change the registry while it runs.
     NativeMessageCallback callback = handler->callback;
-    callback(json_object_get(root.get(), kParamsKey));
+    callback(json_object_get(root, kParamsKey));
     return NativeMessageResult::Dispatched;
 }
 

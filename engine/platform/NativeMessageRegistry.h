@@ -41,6 +41,9 @@ struct NativeMessageDetails {
     std::string errorText;
     // The message's name whenever it had a string one.
     std::string methodName;
+    // Whether the root object has a "calling_method_name" member at all, of
+    // any type.
+    bool hasMethodNameMember = false;
 };
 
 // The handlers of messages that come in as JSON text from the Java part
@@ -64,6 +67,8 @@ public:
     // Logs nothing (the entry point does, never with the text as a format);
     // every parsed value is released before it returns, on every path.
     NativeMessageResult dispatchJson(const std::string& text, NativeMessageDetails* details = nullptr);
+    // The same for a message parsed already; `root` is borrowed, never null.
+    NativeMessageResult dispatchParsed(json_t* root, NativeMessageDetails* details = nullptr);
 
 private:
     std::vector<NativeMessageHandler> m_handlers;

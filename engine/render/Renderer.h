@@ -44,8 +44,8 @@ public:
                                BlendMode blend) = 0;
     // Presents (window) or keeps the pixels (software).
     virtual void endFrame() = 0;
-    // PNG with alpha of the last finished frame. False when this renderer keeps
-    // no pixels or the file can't be written.
+    // Opaque PNG (no alpha, as on a screen) of the last finished frame. False
+    // when this renderer keeps no pixels or the file can't be written.
     virtual bool savePng(const std::string& path) = 0;
     // The GL context was re-created: drop cached device state.
     virtual void resetState() = 0;

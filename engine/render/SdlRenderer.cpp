@@ -309,9 +309,17 @@ bool SdlRenderer::savePng(const std::string& path) {
     }
     SDL_Surface* frame = readPixels();
     if (!frame) return false;
-    const bool saved = IMG_SavePNG(frame, path.c_str()) == 0;
-    if (!saved) log("savePng \"%s\" failed: %s", path.c_str(), IMG_GetError());
+    // A screen has no alpha: the picture is written without it, as what the
+    // player sees. (Blending leaves the target's own alpha a little under 255.)
+    SDL_Surface* opaque = SDL_ConvertSurfaceFormat(frame, SDL_PIXELFORMAT_RGB24, 0);
     SDL_FreeSurface(frame);
+    if (!opaque) {
+        log("savePng \"%s\" failed: %s", path.c_str(), SDL_GetError());
+        return false;
+    }
+    const bool saved = IMG_SavePNG(opaque, path.c_str()) == 0;
+    if (!saved) log("savePng \"%s\" failed: %s", path.c_str(), IMG_GetError());
+    SDL_FreeSurface(opaque);
     return saved;
 }
 

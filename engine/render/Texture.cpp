@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <unordered_set>
 
@@ -60,7 +61,7 @@ bool parsePositiveInt(const std::string& text, int& out) {
     errno = 0;
     char* end = nullptr;
     long value = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || value <= 0 || value > 16384) return false;
+    if (errno != 0 || *end != '\0' || value <= 0 || value > INT_MAX) return false;
     out = static_cast<int>(value);
     return true;
 }
@@ -157,6 +158,12 @@ Texture2D* TextureCache::addImage(const std::string& fileName) {
     texture->m_fullPath = FileUtils::shared().fullPathForFilename(fileName);
     std::optional<ImageDimensions> dimensions;
     if (!texture->m_fullPath.empty()) dimensions = readImageDimensions(texture->m_fullPath);
+    std::string refusal;
+    if (dimensions && (dimensions->width > kMaxTextureSidePixels || dimensions->height > kMaxTextureSidePixels)) {
+        refusal = " (it claims " + std::to_string(dimensions->width) + "x" + std::to_string(dimensions->height) +
+                  ", above the largest texture side " + std::to_string(kMaxTextureSidePixels) + ")";
+        dimensions.reset();
+    }
 
     if (dimensions) {
         texture->m_size = Size(static_cast<float>(dimensions->width), static_cast<float>(dimensions->height));
@@ -165,8 +172,8 @@ Texture2D* TextureCache::addImage(const std::string& fileName) {
         texture->m_placeholder = true;
         if (m_loggedMissing.insert(fileName).second) {
             const char* what = texture->m_fullPath.empty() ? "Missing" : "Unreadable";
-            log("%s image \"%s\": using %dx%d", what, fileName.c_str(), static_cast<int>(texture->m_size.width),
-                static_cast<int>(texture->m_size.height));
+            log("%s image \"%s\"%s: using %dx%d", what, fileName.c_str(), refusal.c_str(),
+                static_cast<int>(texture->m_size.width), static_cast<int>(texture->m_size.height));
         }
     }
     Texture2D* raw = texture.get();
@@ -227,6 +234,11 @@ bool TextureCache::parseSizeTable(const std::string& text, const std::string& so
                   parsePositiveInt(trimmed(line.substr(tab2 + 1)), height);
         if (!ok) {
             log("%s:%d: skipped, expected NAME<TAB>WIDTH<TAB>HEIGHT: %s", sourceName.c_str(), lineNumber, line.c_str());
+            continue;
+        }
+        if (width > kMaxTextureSidePixels || height > kMaxTextureSidePixels) {
+            log("%s:%d: skipped, %dx%d is above the largest texture side %d: %s", sourceName.c_str(), lineNumber, width,
+                height, kMaxTextureSidePixels, line.c_str());
             continue;
         }
         m_sizeTable[name] = Size(static_cast<float>(width), static_cast<float>(height));

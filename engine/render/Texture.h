@@ -12,6 +12,11 @@ struct SDL_Surface;
 
 namespace engine {
 
+// The largest side, in pixels, of any texture the engine makes. A file header
+// or size-table line that claims more is refused: the pixels (or the
+// placeholder box) would take gigabytes.
+inline constexpr int kMaxTextureSidePixels = 8192;
+
 // An image by file name. Its size is known without loading pixels (read from
 // the file, else from the resource size table, else a default); pixels are
 // loaded on first use. A file that is missing draws as a coloured box with its
@@ -77,7 +82,8 @@ public:
 
     // Loads the resource size table ("NAME<TAB>WIDTH<TAB>HEIGHT" lines, '#'
     // comments) used for image files that are missing; entries are added to
-    // (and override) those already loaded. Bad lines are logged and skipped.
+    // (and override) those already loaded. Bad lines, and sizes above
+    // kMaxTextureSidePixels, are logged and skipped.
     // Returns false when the file can't be read. Without a call, the first
     // missing file loads "image-sizes.tsv" from the resource search paths.
     bool loadSizeTable(const std::string& path);

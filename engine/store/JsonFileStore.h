@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <string>
 
 namespace engine {
 
@@ -12,39 +13,76 @@ namespace engine {
 // object naming its type: {"Game_Level": {"type": "int", "value": 3}}; a
 // non-finite float or double is kept as the string "nan", "inf" or "-inf".
 //
-// The file is read once, at construction. A missing file is an empty store.
-// A file that can't be read or isn't entirely valid is renamed to
-// PATH.corrupt-N (the first N not taken) so nothing in it is lost, and the
-// store starts empty; one log line says so.
+// One store owns the file at a time: the constructor takes an advisory lock
+// on PATH.lock (created if missing, never removed) and holds it for the
+// store's life. A store that finds the lock taken by another running instance
+// reads the file but never writes it: it logs that the progress is in use by
+// another instance and keeps its changes in memory only, and each of its
+// flushes reports `store flush failed`.
 //
-// Sets stay in memory until flush(), which writes PATH.tmp, syncs it, renames
-// it over PATH and syncs the directory: a crash at any moment leaves either
-// the old file or the new one. When a flush fails it logs one line; the old
-// file and the values in memory are kept, and a later flush tries again.
+// The file is read once, at construction. A missing file is an empty store; a
+// UTF-8 byte-order mark is skipped. Every entry is read on its own: each valid
+// entry is loaded, and each one that can't be (a malformed value, an unknown
+// type, a key that breaks the key rule, a key given twice) is logged with its
+// reason; bytes after the JSON object are ignored and logged. When anything
+// was dropped, the owner keeps the original bytes in PATH.corrupt-N (the
+// first N not taken) and writes the valid entries back to PATH at once. A file
+// that can't be read or parsed at all is moved to PATH.corrupt-N and the store
+// starts empty. If the damaged original can't be kept aside (every name
+// taken, or the copy fails), the store leaves it untouched and keeps its
+// changes in memory only. One log line says which of these happened.
+//
+// Sets stay in memory until flush(), which writes a new temporary file
+// PATH.tmp-XXXXXX (a unique name, created exclusively, so no planted file or
+// symlink is ever followed), syncs it, renames it over PATH and syncs the
+// directory: a crash at any moment leaves either the old file or the new one.
+// Temporaries a killed process left behind are removed by the next owner.
+// When a flush fails, the old file and the values in memory are kept and a
+// later flush tries again.
 class JsonFileStore final : public SettingsStore {
 public:
     explicit JsonFileStore(std::string path);
+    ~JsonFileStore() override;
+    JsonFileStore(const JsonFileStore&) = delete;
+    JsonFileStore& operator=(const JsonFileStore&) = delete;
 
     const std::string& path() const { return m_path; }
 
 protected:
     std::optional<SettingValue> findValue(std::string_view key) const override;
     void storeValue(std::string key, SettingValue value) override;
-    void persistValues() override;
+    std::optional<std::string> persistValues() override;
     std::vector<std::pair<std::string, SettingValue>> allValues() const override;
 
 private:
     using ValueMap = std::map<std::string, SettingValue, std::less<>>;
 
+    void lock();
     void load();
+    // Reads each entry of the file's text into `values`, logging and
+    // counting in `problems` whatever is dropped or ignored. Returns why the
+    // text holds nothing usable at all, or nothing.
+    std::string readEntries(std::string_view text, ValueMap& values, int& problems) const;
+    void removeStaleTemporaries() const;
+    // For a file that can't be read: renames it to PATH.corrupt-N.
     void moveAside(const std::string& reason);
-    // Writes `text` to a fresh PATH.tmp and renames it over PATH. On failure
+    // For a file read whole: copies its bytes to PATH.corrupt-N, created
+    // exclusively. The copy's path, or nothing (with `failure` set).
+    std::optional<std::string> keepCopy(const std::string& bytes, std::string& failure) const;
+    void refuseWrites(std::string reason);
+    // The values as the file's JSON text, or why they can't be written.
+    std::optional<std::string> serialized(std::string& failure) const;
+    // Writes `text` to a fresh temporary and renames it over PATH. On failure
     // returns a description of the step that failed.
     std::optional<std::string> replaceFile(const std::string& text) const;
     std::optional<std::string> syncDirectory() const;
 
     std::string m_path;
     ValueMap m_values;
+    int m_lockFd = -1;
+    // Why this store never writes its file (another instance owns it, or a
+    // damaged file could not be kept aside); empty when it does.
+    std::string m_memoryOnlyReason;
 };
 
 } // namespace engine

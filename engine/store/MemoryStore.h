@@ -13,7 +13,7 @@ class MemoryStore final : public SettingsStore {
 protected:
     std::optional<SettingValue> findValue(std::string_view key) const override;
     void storeValue(std::string key, SettingValue value) override;
-    void persistValues() override {}
+    std::optional<std::string> persistValues() override { return std::nullopt; }
     std::vector<std::pair<std::string, SettingValue>> allValues() const override;
 
 private:

@@ -8,8 +8,6 @@
 
 namespace engine {
 
-namespace {
-
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool isValidUtf8(std::string_view text) {
     size_t i = 0;
@@ -46,7 +44,7 @@ bool isValidUtf8(std::string_view text) {
     return true;
 }
 
-bool isValidKey(std::string_view key) {
+bool isValidSettingKey(std::string_view key) {
     if (key.empty() || !isValidUtf8(key)) return false;
     return std::none_of(key.begin(), key.end(), [](char c) {
         auto byte = static_cast<unsigned char>(c);
@@ -54,18 +52,25 @@ bool isValidKey(std::string_view key) {
     });
 }
 
-} // namespace
-
 template <typename T> T SettingsStore::get(std::string_view key, T defaultValue) const {
-    if (!isValidKey(key)) return defaultValue;
+    if (!isValidSettingKey(key)) return defaultValue;
     std::optional<SettingValue> value = findValue(key);
     if (!value) return defaultValue;
     if (const T* typed = std::get_if<T>(&*value)) return *typed;
+    if (m_reportedTypeMismatches.emplace(key).second) {
+        // A long string from a damaged file is shown by its start only.
+        constexpr std::size_t kShownValueChars = 40;
+        std::string stored = settingValueText(*value);
+        if (stored.size() > kShownValueChars) stored.resize(kShownValueChars), stored += "...";
+        const SettingValue wanted(defaultValue);
+        log("store: %s is stored as %s %s, read as %s; reading the default %s", std::string(key).c_str(),
+            settingTypeName(*value), stored.c_str(), settingTypeName(wanted), settingValueText(wanted).c_str());
+    }
     return defaultValue;
 }
 
 void SettingsStore::set(std::string_view key, SettingValue value) {
-    if (!isValidKey(key)) {
+    if (!isValidSettingKey(key)) {
         log("store: refused to set the key %s: keys are non-empty UTF-8 without spaces or control characters",
             quoted(key).c_str());
         return;
@@ -76,6 +81,8 @@ void SettingsStore::set(std::string_view key, SettingValue value) {
     }
     std::string line = "store set ";
     line.append(key).append(" ").append(settingTypeName(value)).append(" ").append(settingValueText(value));
+    if (auto reported = m_reportedTypeMismatches.find(key); reported != m_reportedTypeMismatches.end())
+        m_reportedTypeMismatches.erase(reported);
     storeValue(std::string(key), std::move(value));
     emitEvent(line);
 }
@@ -121,8 +128,10 @@ void SettingsStore::setString(std::string_view key, std::string_view value) {
 }
 
 void SettingsStore::flush() {
-    persistValues();
-    emitEvent("store flush");
+    if (std::optional<std::string> failure = persistValues())
+        emitEvent("store flush failed " + *failure);
+    else
+        emitEvent("store flush");
 }
 
 std::vector<SettingsStore::Entry> SettingsStore::entries() const {

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,8 +21,14 @@ namespace engine {
 // line keeps KEY as one word); string values are UTF-8. A set that breaks
 // either rule is refused with a log line and stores nothing.
 //
-// Every accepted set emits the event line `store set KEY TYPE VALUE`, every
-// flush `store flush`. The backends only keep and persist the values.
+// A read of a key that holds a value of another type logs one line the first
+// time (again only after the key is written), so a damaged saved game shows
+// up in the log instead of silently reading as the default.
+//
+// Every accepted set emits the event line `store set KEY TYPE VALUE`; every
+// flush emits `store flush`, or `store flush failed REASON` when the backend
+// could not persist the values (they stay in memory; the next flush tries
+// again). The backends only keep and persist the values.
 class SettingsStore {
 public:
     struct Entry {
@@ -55,14 +62,24 @@ protected:
     virtual std::optional<SettingValue> findValue(std::string_view key) const = 0;
     // Replaces any value of `key`. Called only with a valid key and value.
     virtual void storeValue(std::string key, SettingValue value) = 0;
-    virtual void persistValues() = 0;
+    // Nothing when the values are persisted, else why not (one line of text).
+    virtual std::optional<std::string> persistValues() = 0;
     // Every stored key and value, in any order.
     virtual std::vector<std::pair<std::string, SettingValue>> allValues() const = 0;
 
 private:
     void set(std::string_view key, SettingValue value);
     template <typename T> T get(std::string_view key, T defaultValue) const;
+
+    // Keys whose wrong-type read has been logged since they were last written.
+    mutable std::set<std::string, std::less<>> m_reportedTypeMismatches;
 };
+
+// The key rule above, for backends that read keys from elsewhere (a file).
+bool isValidSettingKey(std::string_view key);
+// Whether `text` is strict UTF-8 (no overlong forms, surrogates or code
+// points above U+10FFFF).
+bool isValidUtf8(std::string_view text);
 
 // The process-wide store, chosen by the host (a MemoryStore until one is set;
 // null installs a fresh MemoryStore).

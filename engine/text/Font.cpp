@@ -48,6 +48,19 @@ int lineWidth(TTF_Font* font, const std::string& line) {
     return std::max(width, 0);
 }
 
+// Rows in pixels that one rendered line takes. SDL_ttf draws glyphs that reach
+// below the font's declared descent (an underscore, a "g" at some sizes) into
+// a surface taller than TTF_FontHeight, so the line is as tall as what it
+// renders, and never shorter than the font's height.
+int lineHeight(TTF_Font* font, const std::string& line) {
+    const int fontHeight = TTF_FontHeight(font);
+    if (line.empty()) return fontHeight;
+    int width = 0;
+    int height = 0;
+    if (TTF_SizeUTF8(font, line.c_str(), &width, &height) != 0) return fontHeight;
+    return std::max(height, fontHeight);
+}
+
 // Bytes of the first `codePoints` UTF-8 characters of `text` (at least one
 // character when the text is not empty, so breaking always advances).
 std::size_t bytesOfCodePoints(const std::string& text, int codePoints) {
@@ -137,8 +150,12 @@ TextBlock blockOf(TTF_Font* font, const std::vector<TextLine>& lines) {
     for (const TextLine& line : lines)
         block.widthPixels = std::max(block.widthPixels, line.widthPixels);
     block.lineSkipPixels = std::max(TTF_FontLineSkip(font), 1);
-    const int count = static_cast<int>(std::max<std::size_t>(lines.size(), 1));
-    block.heightPixels = std::max(1, (count - 1) * block.lineSkipPixels + TTF_FontHeight(font));
+    // Each line's top is one line skip below the one before; the block reaches
+    // down to the lowest row any line renders.
+    int bottom = TTF_FontHeight(font);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        bottom = std::max(bottom, static_cast<int>(i) * block.lineSkipPixels + lineHeight(font, lines[i].text));
+    block.heightPixels = std::max(1, bottom);
     return block;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/View.h"
+#include "hosts/HostSetUp.h"
 
 #include <SDL.h>
 
@@ -28,14 +29,34 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr const char* kProgram = "grubblestomps";
 constexpr int kFingerId = 0;
 // While in the background the host only waits for window events.
 constexpr int kBackgroundWaitMs = 100;
+
+const char* setVariable(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value ? value : nullptr;
+}
+
+// The display variables that are set, as "DISPLAY=:1", for the message that
+// says none of them could be opened; empty when none is.
+std::string displaysAsked() {
+    std::string names;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = setVariable(name);
+        if (!value) continue;
+        if (!names.empty()) names += " or ";
+        names += std::string(name) + "=" + value;
+    }
+    return names;
+}
 
 } // namespace
 
 DesktopHost::DesktopHost(Options options)
     : m_options(std::move(options)), m_eventPrinter(stderr, [this] { return nowSeconds(); }),
+      m_logSink(std::make_unique<engine::EventLogSink>()),
       m_javaBridge(std::make_shared<engine::RecordingJavaBridge>()) {}
 
 DesktopHost::~DesktopHost() {
@@ -61,36 +82,27 @@ std::string DesktopHost::defaultDataDir() {
 }
 
 int DesktopHost::run() {
-    if (!setUpServices() || !openWindow()) return 1;
+    if (!setUpServices()) return 1;
+    if (!openWindow()) return kNoWindowExitCode;
     loop();
     return 0;
 }
 
 bool DesktopHost::setUpServices() {
+    // Engine and platform log lines become event lines, as in the runner;
+    // --quiet drops them with the rest of the event log.
     if (!m_options.quiet) engine::setEventSink(&m_eventPrinter);
+    engine::setLogSink(m_logSink.get());
 
+    const auto resourceDirs = hostsetup::resourceDirs(m_options.resourcesDir, kProgram);
+    if (!resourceDirs) return false;
     std::string dataDir = m_options.dataDir.value_or(defaultDataDir());
     if (dataDir.empty()) {
         std::fprintf(stderr, "grubblestomps: no place for the settings: set XDG_DATA_HOME or HOME, or --data-dir\n");
         return false;
     }
-    if (!engine::host::installFileStore(dataDir)) {
-        std::fprintf(stderr, "grubblestomps: can't use data directory %s\n", dataDir.c_str());
-        return false;
-    }
-
-    std::vector<std::string> resourceDirs;
-    if (m_options.resourcesDir) {
-        std::error_code ec;
-        if (!fs::is_directory(*m_options.resourcesDir, ec)) {
-            std::fprintf(stderr, "grubblestomps: no resource directory %s\n", m_options.resourcesDir->c_str());
-            return false;
-        }
-        resourceDirs.push_back(*m_options.resourcesDir);
-    } else {
-        resourceDirs = engine::host::defaultResourceDirs();
-    }
-    engine::FileUtils::shared().setSearchPaths(resourceDirs);
+    if (!hostsetup::useDataDir(dataDir, kProgram)) return false;
+    engine::FileUtils::shared().setSearchPaths(*resourceDirs);
 
     if (m_options.seed) engine::setRandomSource(std::make_shared<engine::SeededRandomSource>(*m_options.seed));
     m_javaBridge->setAnswerNotFound(m_options.noJava);
@@ -99,35 +111,35 @@ bool DesktopHost::setUpServices() {
 }
 
 bool DesktopHost::openWindow() {
-    auto isSet = [](const char* name) {
-        const char* value = std::getenv(name);
-        return value && *value;
+    const std::string displays = displaysAsked();
+    if (displays.empty()) {
+        std::fprintf(stderr, "grubblestomps: no display (set DISPLAY or WAYLAND_DISPLAY, or use grubblestomps-sim)\n");
+        return false;
+    }
+    auto cannotOpen = [&displays](const char* why) {
+        std::fprintf(stderr, "grubblestomps: can't open the display %s: %s (or use grubblestomps-sim)\n",
+                     displays.c_str(), why);
+        return false;
     };
-    if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY") && !isSet("SDL_VIDEODRIVER")) {
-        std::fprintf(stderr, "grubblestomps: no display (set DISPLAY or WAYLAND_DISPLAY, or use grubblestomps-sim)\n");
-        return false;
-    }
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-        std::fprintf(stderr, "grubblestomps: can't open a window (no display?): %s\n", SDL_GetError());
-        return false;
-    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return cannotOpen(SDL_GetError());
     m_sdlStarted = true;
-    // Without a display SDL falls back to drivers that show nothing; only run
-    // on those when asked to by name (SDL_VIDEODRIVER), as for a smoke run.
+    // When no display answers SDL falls back to drivers that show nothing;
+    // only run on those when asked to by name (SDL_VIDEODRIVER), as for a
+    // smoke run.
     const char* driver = SDL_GetCurrentVideoDriver();
-    const char* asked = std::getenv("SDL_VIDEODRIVER");
-    if (driver && (!asked || !*asked) &&
+    if (driver && !setVariable("SDL_VIDEODRIVER") &&
         (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
-         std::strcmp(driver, "evdev") == 0)) {
-        std::fprintf(stderr, "grubblestomps: no display (set DISPLAY or WAYLAND_DISPLAY, or use grubblestomps-sim)\n");
-        return false;
-    }
-    m_window = SDL_CreateWindow("Grubblestomps", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_options.windowWidth,
-                                m_options.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+         std::strcmp(driver, "evdev") == 0))
+        return cannotOpen("nothing answers there");
+
+    const WindowSize size = windowSize();
+    m_window = SDL_CreateWindow("Grubblestomps", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                                size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m_window) {
         std::fprintf(stderr, "grubblestomps: can't open a window: %s\n", SDL_GetError());
         return false;
     }
+    if (m_options.windowWidth == 0) fitFrameIntoDisplay();
     m_renderer = engine::SdlRenderer::createForWindow(m_window, engine::Size(768, 1024));
     if (!m_renderer) {
         std::fprintf(stderr, "grubblestomps: can't draw in the window: %s\n", SDL_GetError());
@@ -144,6 +156,36 @@ bool DesktopHost::openWindow() {
     // The same road as the Java renderer's first call.
     RendererInitEntry(nullptr, nullptr, width, height);
     return true;
+}
+
+WindowSize DesktopHost::windowSize() const {
+    if (m_options.windowWidth > 0 && m_options.windowHeight > 0) return {m_options.windowWidth, m_options.windowHeight};
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return kFallbackWindow;
+    return portraitSizeWithin(usable.w, usable.h);
+}
+
+void DesktopHost::fitFrameIntoDisplay() {
+    // The usable area holds the whole window, title bar and borders too; they
+    // are known only once the window is there.
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    SDL_Rect usable{};
+    const int display = std::max(SDL_GetWindowDisplayIndex(m_window), 0);
+    if (SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right) != 0 ||
+        SDL_GetDisplayUsableBounds(display, &usable) != 0)
+        return;
+    const WindowSize fitted = portraitSizeWithin(usable.w - left - right, usable.h - top - bottom);
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(m_window, &width, &height);
+    if (fitted.width < width || fitted.height < height) {
+        SDL_SetWindowSize(m_window, fitted.width, fitted.height);
+        SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                              SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+    }
 }
 
 void DesktopHost::loop() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/platform/HostServices.h"
+#include "hosts/desktop/DesktopOptions.h"
 
 #include <cstdint>
 #include <memory>
@@ -11,29 +12,26 @@ struct SDL_Window;
 union SDL_Event;
 
 namespace engine {
+class EventLogSink;
 class RecordingJavaBridge;
 class SdlRenderer;
 } // namespace engine
 
-// The game in an SDL2 window. The window (576 × 768 by default, resizable) is
-// the Java renderer's surface: its size in window pixels is the view's frame
-// size, onto which the 768 × 1024 design is fitted exactly. The left mouse
-// button is one finger, Escape and Backspace the back key; minimising or
-// losing focus sends the app to the background, and their return brings it
-// back. Frames run at 60 per second with a fixed step.
+// The game in an SDL2 window. The window (by default the largest 3:4 size
+// that fits the display's usable area, resizable) is the Java renderer's
+// surface: its size in window pixels is the view's frame size, onto which the
+// 768 × 1024 design is fitted exactly. The left mouse button is one finger,
+// Escape and Backspace the back key; minimising or losing focus sends the app
+// to the background, and their return brings it back. Frames run at 60 per
+// second with a fixed step. Standard error carries the event log in the
+// runner's format (time of the frames run, then the event), or with --quiet
+// only the host's own errors.
 class DesktopHost {
 public:
-    struct Options {
-        std::optional<std::string> dataDir; // default $XDG_DATA_HOME/grubblestomps
-        std::optional<std::string> resourcesDir;
-        std::optional<uint64_t> seed;
-        bool noJava = false;
-        // Event-log lines (audio, Java calls, store ...) go to stderr unless quiet.
-        bool quiet = false;
-        int windowWidth = 576;
-        int windowHeight = 768;
-    };
+    using Options = DesktopOptions;
 
+    // The window when neither --size nor the display's usable area gives one.
+    static constexpr WindowSize kFallbackWindow{576, 768};
     static constexpr double kFrameSeconds = 1.0 / 60.0;
     // After a stall the host runs at most this many frames at once and drops
     // the rest of the lag, so the game slows down rather than racing.
@@ -44,9 +42,13 @@ public:
     DesktopHost(const DesktopHost&) = delete;
     DesktopHost& operator=(const DesktopHost&) = delete;
 
+    // Exit status when no window can be opened (no display, or none that
+    // answers), so a script can run the headless runner instead.
+    static constexpr int kNoWindowExitCode = 3;
+
     // Opens the window and runs until it is closed. Returns the exit status:
-    // 1 (with a message on stderr) when there is no display or a service
-    // can't be set up.
+    // 0 when the window is closed, 1 (with a message on stderr) when a service
+    // can't be set up, kNoWindowExitCode (with a message) without a window.
     int run();
 
     // $XDG_DATA_HOME/grubblestomps, else ~/.local/share/grubblestomps; empty
@@ -56,6 +58,11 @@ public:
 private:
     bool setUpServices();
     bool openWindow();
+    // The size from the options, else the largest 3:4 size that fits the
+    // usable area of the display the window opens on.
+    WindowSize windowSize() const;
+    // Shrinks a window of the fitted size whose frame makes it too tall.
+    void fitFrameIntoDisplay();
     void loop();
     void handleEvent(const SDL_Event& event);
     void updateForeground();
@@ -67,6 +74,7 @@ private:
     // out of the engine before they are destroyed.
     engine::host::ServicesReset m_servicesReset;
     engine::host::TimedEventPrinter m_eventPrinter;
+    std::unique_ptr<engine::EventLogSink> m_logSink;
     std::shared_ptr<engine::RecordingJavaBridge> m_javaBridge;
     SDL_Window* m_window = nullptr;
     std::unique_ptr<engine::SdlRenderer> m_renderer;

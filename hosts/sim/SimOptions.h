@@ -6,9 +6,11 @@
 
 // The headless runner's command line.
 struct SimOptions {
-    std::optional<std::string> scriptPath; // standard input when absent
+    std::optional<std::string> scriptPath; // standard input when absent (also for "--script -")
     std::optional<uint64_t> seed;          // arc4random when absent
     std::optional<std::string> dataDir;    // a new temporary directory when absent
+    // Leave the temporary data directory in place at exit (a given one always stays).
+    bool keepDataDir = false;
     std::optional<std::string> resourcesDir;
     bool noJava = false;
     bool draw = false;

@@ -14,6 +14,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/View.h"
 #include "engine/store/SettingsStore.h"
+#include "hosts/HostSetUp.h"
 #include "hosts/sim/NodeDump.h"
 #include "hosts/sim/ScriptLine.h"
 
@@ -29,17 +30,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr const char* kProgram = "grubblestomps-sim";
+
 // Frames in a span of seconds, to the nearest frame.
 uint64_t framesIn(double seconds) {
     return static_cast<uint64_t>(std::llround(seconds / Simulator::kFrameSeconds));
-}
-
-// A new private directory under $TMPDIR (or /tmp); empty on failure.
-std::string makeTemporaryDataDir() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/grubblestomps-sim-XXXXXX";
-    if (!mkdtemp(pattern.data())) return {};
-    return pattern;
 }
 
 void expectArguments(const ScriptLine& line, std::size_t count, const char* shape) {
@@ -51,6 +46,15 @@ double numberArgument(const ScriptLine& line, std::size_t index) {
     auto value = engine::host::parseNumber(word);
     if (!value || !std::isfinite(*value)) throw ScriptError("bad number \"" + word + "\"");
     return *value;
+}
+
+// A design coordinate: a number that is finite as the float a touch carries
+// (1e39 is a double but an infinite float, and would reach the game as one).
+float coordinateArgument(const ScriptLine& line, std::size_t index) {
+    double value = numberArgument(line, index);
+    if (std::fabs(value) > std::numeric_limits<float>::max())
+        throw ScriptError("bad number \"" + line.argument(index) + "\"");
+    return static_cast<float>(value);
 }
 
 double secondsArgument(const ScriptLine& line, std::size_t index) {
@@ -71,43 +75,30 @@ Simulator::~Simulator() {
     std::fflush(stdout);
 }
 
+Simulator::TemporaryDataDir::~TemporaryDataDir() {
+    if (m_path.empty() || m_keep) return;
+    std::error_code ec;
+    fs::remove_all(m_path, ec);
+    if (ec) std::fprintf(stderr, "grubblestomps-sim: can't remove %s: %s\n", m_path.c_str(), ec.message().c_str());
+}
+
+bool Simulator::TemporaryDataDir::make(bool keepAtExit) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/grubblestomps-sim-XXXXXX";
+    if (!mkdtemp(pattern.data())) return false;
+    m_path = pattern;
+    m_keep = keepAtExit;
+    return true;
+}
+
 bool Simulator::setUp() {
     engine::setEventSink(&m_eventPrinter);
     engine::setLogSink(m_logSink.get());
 
-    std::string dataDir = m_options.dataDir.value_or(std::string());
-    if (dataDir.empty()) {
-        dataDir = makeTemporaryDataDir();
-        if (dataDir.empty()) {
-            std::fprintf(stderr, "grubblestomps-sim: can't make a temporary data directory\n");
-            return false;
-        }
-    }
-    if (!engine::host::installFileStore(dataDir)) {
-        std::fprintf(stderr, "grubblestomps-sim: can't use data directory %s\n", dataDir.c_str());
-        return false;
-    }
-    engine::log("data dir %s", engine::FileUtils::shared().writablePath().c_str());
-
-    std::vector<std::string> resourceDirs;
-    if (m_options.resourcesDir) {
-        std::error_code ec;
-        if (!fs::is_directory(*m_options.resourcesDir, ec)) {
-            std::fprintf(stderr, "grubblestomps-sim: no resource directory %s\n", m_options.resourcesDir->c_str());
-            return false;
-        }
-        resourceDirs.push_back(*m_options.resourcesDir);
-    } else {
-        resourceDirs = engine::host::defaultResourceDirs();
-    }
-    engine::FileUtils::shared().setSearchPaths(resourceDirs);
-
-    if (m_options.seed) engine::setRandomSource(std::make_shared<engine::SeededRandomSource>(*m_options.seed));
-    engine::setAudioEngine(std::make_shared<engine::RecordingAudioEngine>());
-    m_javaBridge->setAnswerNotFound(m_options.noJava);
-    engine::setJavaBridge(m_javaBridge);
-
-    engine::Director& director = engine::Director::shared();
+    // Everything an option can get wrong is checked before a temporary data
+    // directory is made, so a bad command line leaves nothing behind.
+    const auto resourceDirs = hostsetup::resourceDirs(m_options.resourcesDir, kProgram);
+    if (!resourceDirs) return false;
     if (m_options.draw) {
         m_softwareRenderer =
             engine::SdlRenderer::createOffscreen(kFrameWidth, kFrameHeight, engine::Size(kFrameWidth, kFrameHeight));
@@ -115,10 +106,24 @@ bool Simulator::setUp() {
             std::fprintf(stderr, "grubblestomps-sim: --draw: no software renderer\n");
             return false;
         }
-        director.setRenderer(m_softwareRenderer.get());
-    } else {
-        director.setRenderer(&m_nullRenderer);
     }
+
+    std::string dataDir = m_options.dataDir.value_or(std::string());
+    if (dataDir.empty()) {
+        if (!m_temporaryDataDir.make(m_options.keepDataDir)) {
+            std::fprintf(stderr, "grubblestomps-sim: can't make a temporary data directory\n");
+            return false;
+        }
+        dataDir = m_temporaryDataDir.path();
+    }
+    if (!hostsetup::useDataDir(dataDir, kProgram)) return false;
+    engine::FileUtils::shared().setSearchPaths(*resourceDirs);
+    if (m_options.seed) engine::setRandomSource(std::make_shared<engine::SeededRandomSource>(*m_options.seed));
+    engine::setAudioEngine(std::make_shared<engine::RecordingAudioEngine>());
+    m_javaBridge->setAnswerNotFound(m_options.noJava);
+    engine::setJavaBridge(m_javaBridge);
+    engine::Director::shared().setRenderer(m_softwareRenderer ? static_cast<engine::Renderer*>(m_softwareRenderer.get())
+                                                              : &m_nullRenderer);
     std::fflush(stdout);
     return true;
 }
@@ -201,8 +206,8 @@ bool Simulator::execute(const ScriptLine& line) {
         stepFrames(static_cast<uint64_t>(*count));
     } else if (command == "tap") {
         expectArguments(line, 2, "X Y");
-        float x = static_cast<float>(numberArgument(line, 0));
-        float y = static_cast<float>(numberArgument(line, 1));
+        float x = coordinateArgument(line, 0);
+        float y = coordinateArgument(line, 1);
         touch('b', x, y);
         stepFrame();
         touch('e', x, y);
@@ -217,13 +222,13 @@ bool Simulator::execute(const ScriptLine& line) {
         touch(command[0] == 'd'   ? 'b'
               : command[0] == 'm' ? 'm'
                                   : 'e',
-              static_cast<float>(numberArgument(line, 0)), static_cast<float>(numberArgument(line, 1)), finger);
+              coordinateArgument(line, 0), coordinateArgument(line, 1), finger);
     } else if (command == "drag") {
         expectArguments(line, 5, "X1 Y1 X2 Y2 SECONDS");
-        double x1 = numberArgument(line, 0);
-        double y1 = numberArgument(line, 1);
-        double x2 = numberArgument(line, 2);
-        double y2 = numberArgument(line, 3);
+        double x1 = coordinateArgument(line, 0);
+        double y1 = coordinateArgument(line, 1);
+        double x2 = coordinateArgument(line, 2);
+        double y2 = coordinateArgument(line, 3);
         uint64_t frames = std::max<uint64_t>(1, framesIn(secondsArgument(line, 4)));
         touch('b', static_cast<float>(x1), static_cast<float>(y1));
         for (uint64_t i = 1; i <= frames; ++i) {

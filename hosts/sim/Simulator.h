@@ -43,7 +43,9 @@ public:
     Simulator& operator=(const Simulator&) = delete;
 
     // Sets up every service. False (with a message on stderr) when the data
-    // or resource directory can't be used.
+    // or resource directory can't be used, or --draw has no renderer; no
+    // temporary data directory is made then. The first line of the event log
+    // names the data directory.
     bool setUp();
     // Runs the script line by line as it arrives; returns the exit status:
     // 0 at its end or at `quit`, 2 on a script error (named on stderr).
@@ -68,9 +70,29 @@ private:
     void storeSet(const ScriptLine& line);
     void callJava(const ScriptLine& line);
 
+    // A data directory the runner made for this run: removed with its
+    // contents when the runner goes (after the store below has had its last
+    // write), unless the options keep it.
+    class TemporaryDataDir {
+    public:
+        TemporaryDataDir() = default;
+        TemporaryDataDir(const TemporaryDataDir&) = delete;
+        TemporaryDataDir& operator=(const TemporaryDataDir&) = delete;
+        ~TemporaryDataDir();
+        // A new private directory under $TMPDIR (or /tmp); false on failure.
+        bool make(bool keepAtExit);
+        const std::string& path() const { return m_path; }
+
+    private:
+        std::string m_path;
+        bool m_keep = false;
+    };
+
     SimOptions m_options;
-    // Declared first so it goes last: it takes the sinks and engines below
-    // out of the engine before they are destroyed.
+    // Declared before the services so it goes after them.
+    TemporaryDataDir m_temporaryDataDir;
+    // Declared first of the services so it goes last: it takes the sinks and
+    // engines below out of the engine before they are destroyed.
     engine::host::ServicesReset m_servicesReset;
     engine::host::TimedEventPrinter m_eventPrinter;
     std::unique_ptr<engine::EventLogSink> m_logSink;

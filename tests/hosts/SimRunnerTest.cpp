@@ -1,10 +1,16 @@
 // The headless runner as a program: scripts in, event log and exit status out.
 
+#include "hosts/SimRunnerSupport.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,19 +37,8 @@ struct RunResult {
     }
 };
 
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string shellQuoted(const std::string& text) {
-    std::string out = "'";
-    for (char c : text)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
+using simtest::readAll;
+using simtest::shellQuoted;
 
 // A dump line: indent of two spaces per depth, then
 // TYPE tag=T pos=(X,Y) scale=S rot=R z=Z visible=B opacity=O ["CONTENT"] actions=N.
@@ -87,7 +82,8 @@ protected:
         fs::path scriptFile = m_dir / "script.sim";
         std::ofstream(scriptFile) << script;
         std::string command = shellQuoted(GRUBBLESTOMPS_SIM_PROGRAM);
-        if (extraArgs.find("--data-dir") == std::string::npos) command += " --data-dir " + shellQuoted(m_dataDir);
+        if (m_useTestDataDir && extraArgs.find("--data-dir") == std::string::npos)
+            command += " --data-dir " + shellQuoted(m_dataDir);
         command += " " + extraArgs;
         command += fromStdin ? " < " + shellQuoted(scriptFile) : " --script " + shellQuoted(scriptFile);
         command += " > " + shellQuoted(m_dir / "out") + " 2> " + shellQuoted(m_dir / "err");
@@ -101,6 +97,8 @@ protected:
 
     fs::path m_dir;
     fs::path m_dataDir;
+    // Off: the runner makes its own temporary data directory.
+    bool m_useTestDataDir = true;
 };
 
 TEST_F(SimRunnerTest, AScriptErrorNamesItsLineAndExitsTwo) {
@@ -112,6 +110,10 @@ TEST_F(SimRunnerTest, AScriptErrorNamesItsLineAndExitsTwo) {
         {"frobnicate 1", "unknown command \"frobnicate\""},
         {"tap 10 ten", "bad number \"ten\""},
         {"tap 10", "tap takes X Y"},
+        // Coordinates must be finite as the float a touch carries.
+        {"tap 1e39 512", "bad number \"1e39\""},
+        {"move 10 -inf", "bad number \"-inf\""},
+        {"drag 0 0 nan 10 1", "bad number \"nan\""},
         {"wait -1", "bad duration"},
         {"wait soon", "bad number \"soon\""},
         {"frames 1.5", "bad frame count"},
@@ -217,12 +219,205 @@ TEST_F(SimRunnerTest, WithoutADataDirTheFirstLineNamesANewTemporaryOne) {
     ASSERT_EQ(out.rfind(firstLine, 0), 0u) << out;
     fs::path dataDir = out.substr(firstLine.size(), out.find('\n') - firstLine.size());
     EXPECT_EQ(dataDir.string().back(), '/');
-    EXPECT_TRUE(fs::is_directory(dataDir));
-    std::error_code ec;
-    fs::remove_all(dataDir, ec);
+    EXPECT_FALSE(fs::exists(dataDir)) << "removed at exit";
 }
 
+TEST_F(SimRunnerTest, TheDataDirIsTheFirstLineEvenWhenTheSettingsFileIsCorrupt) {
+    fs::create_directories(m_dataDir);
+    std::ofstream(m_dataDir / "settings.json") << "{\"Game_Level\": ";
+    RunResult result = run("quit\n");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out.rfind("[   0.000] log data dir " + m_dataDir.string() + "/\n", 0), 0u) << result.out;
+    EXPECT_NE(result.out.find("corrupt"), std::string::npos) << "the store still says so, after it";
+}
+
+TEST_F(SimRunnerTest, ScriptDashReadsStandardInput) {
+    RunResult result = run("echo from stdin\n", "--script -", true);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find("] echo from stdin\n"), std::string::npos) << result.out;
+}
+
+// The runner's own temporary data directory goes at exit, whatever ends the
+// run, unless it is to be kept; a bad command line makes none.
+TEST_F(SimRunnerTest, TheTemporaryDataDirIsRemovedAtExitUnlessKept) {
+    struct Case {
+        std::string script;
+        std::string args;
+        int exitCode;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"store-set Game_Level int 1\nquit\n", "", 0, false},
+        {"store-set Game_Level int 1\nframes 2\n", "--keep-data-dir", 0, true},
+        {"frames 2\nfrobnicate\n", "", 2, false},
+        {"frames 2\nfrobnicate\n", "--keep-data-dir", 2, true},
+        {"quit\n", "--resources " + shellQuoted(m_dir / "no-such-folder"), 2, false},
+        {"quit\n", "--seed -1", 2, false},
+        {"quit\n", "--keep-data-dir=yes", 2, false},
+        {"quit\n", "--frobnicate", 2, false},
+    };
+    const fs::path tmp = m_dir / "tmp";
+    m_useTestDataDir = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args + " / " + c.script);
+        fs::remove_all(tmp);
+        fs::create_directories(tmp);
+        setenv("TMPDIR", tmp.c_str(), 1);
+        RunResult result = run(c.script, c.args);
+        unsetenv("TMPDIR");
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+        std::vector<fs::path> left(fs::directory_iterator(tmp), fs::directory_iterator{});
+        if (!c.kept) {
+            EXPECT_TRUE(left.empty()) << left.front();
+            continue;
+        }
+        ASSERT_EQ(left.size(), 1u);
+        EXPECT_EQ(result.out.rfind("[   0.000] log data dir " + left.front().string() + "/\n", 0), 0u) << result.out;
+        EXPECT_TRUE(fs::is_regular_file(left.front() / "settings.json"));
+    }
+}
+
+// The whole number that follows `prefix` at the start of a line of `text`; -1
+// when there is none.
+long numberAfter(const std::string& text, const std::string& prefix) {
+    const std::size_t at = text.find("\n" + prefix);
+    if (at == std::string::npos) return -1;
+    return std::strtol(text.c_str() + at + 1 + prefix.size(), nullptr, 10);
+}
+
+// The demo, run with the seed it names, wins its round: stars stored, the
+// next level open, and the map showing the stars.
+TEST_F(SimRunnerTest, TheDemoWinsItsRound) {
+    const fs::path demo = fs::path(GRUBBLESTOMPS_TEST_RESOURCES) / ".." / "scripts" / "demo.sim";
+    const std::string text = readAll(demo);
+    const long seed = numberAfter(text, "# seed ");
+    ASSERT_GE(seed, 0) << "the demo names its seed";
+    RunResult result = run(text, "--seed " + std::to_string(seed));
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string& out = result.out;
+    EXPECT_NE(out.find("] echo demo done\n"), std::string::npos);
+
+    const long stars = numberAfter(out, "Game1_Star int ");
+    EXPECT_GE(stars, 1) << out.substr(out.size() / 2);
+    EXPECT_GE(numberAfter(out, "Game1_Score int "), 60);
+    EXPECT_EQ(numberAfter(out, "Game_Level int "), 1);
+
+    // The last scene is the map again; level 1's star sprite (the first) shows the count.
+    const std::size_t map = out.rfind("] scene GP_Map\n");
+    ASSERT_NE(map, std::string::npos);
+    const std::size_t star = out.find("\"Star_", map);
+    ASSERT_NE(star, std::string::npos);
+    const std::size_t lineStart = out.rfind('\n', star) + 1;
+    const std::string line = out.substr(lineStart, out.find('\n', star) - lineStart);
+    EXPECT_NE(line.find(" visible=true "), std::string::npos) << line;
+    EXPECT_NE(line.find("\"Star_" + std::to_string(stars) + ".png\""), std::string::npos) << line;
+}
+
+TEST_F(SimRunnerTest, ShotsAreOpaque) {
+    const fs::path picture = m_dir / "shot.png";
+    RunResult result = run("wait 1\nshot " + picture.string() + "\n");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    SDL_Surface* loaded = IMG_Load(picture.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(rgba, nullptr);
+    EXPECT_EQ(rgba->w, 768);
+    EXPECT_EQ(rgba->h, 1024);
+    int seeThrough = 0;
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x)
+            seeThrough += row[4 * x + 3] != 255 ? 1 : 0;
+    }
+    EXPECT_EQ(seeThrough, 0);
+    SDL_FreeSurface(rgba);
+}
+
+// A runner on the data directory that stays up, reading its script from a
+// pipe, until finish().
+class RunnerInBackground {
+public:
+    explicit RunnerInBackground(const fs::path& dataDir) {
+        // A runner that dies early fails the test through its output, not by
+        // killing it with SIGPIPE.
+        std::signal(SIGPIPE, SIG_IGN);
+        int toRunner[2];
+        int fromRunner[2];
+        if (::pipe(toRunner) != 0 || ::pipe(fromRunner) != 0) return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::dup2(toRunner[0], 0);
+            ::dup2(fromRunner[1], 1);
+            ::close(toRunner[1]);
+            ::close(fromRunner[0]);
+            ::execl(GRUBBLESTOMPS_SIM_PROGRAM, GRUBBLESTOMPS_SIM_PROGRAM, "--data-dir", dataDir.c_str(),
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(toRunner[0]);
+        ::close(fromRunner[1]);
+        m_input = toRunner[1];
+        m_output = fromRunner[0];
+    }
+    // Sends script lines and reads the event log up to the `echo` that ends them.
+    std::string send(const std::string& lines, const std::string& echoText) {
+        const std::string script = lines + "echo " + echoText + "\n";
+        if (::write(m_input, script.data(), script.size()) != static_cast<ssize_t>(script.size())) return {};
+        const std::string marker = "] echo " + echoText + "\n";
+        std::string out;
+        char buffer[4096];
+        while (out.find(marker) == std::string::npos) {
+            ssize_t got = ::read(m_output, buffer, sizeof buffer);
+            if (got <= 0) break;
+            out.append(buffer, static_cast<std::size_t>(got));
+        }
+        return out;
+    }
+    int finish() {
+        ::close(m_input);
+        char buffer[4096];
+        while (::read(m_output, buffer, sizeof buffer) > 0) {
+        }
+        ::close(m_output);
+        int status = 0;
+        ::waitpid(m_pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_input = -1;
+    int m_output = -1;
+};
+
 } // namespace
+
+TEST_F(SimRunnerTest, ASecondRunnerOnTheSameDataDirKeepsItsChangesInMemoryOnly) {
+    RunnerInBackground first(m_dataDir);
+    const std::string firstOut = first.send("store-set Game_Level int 5\n", "ready");
+    ASSERT_NE(firstOut.find("] store flush\n"), std::string::npos) << firstOut;
+
+    RunResult second = run("store-set Game_Level int 9\nstore\n");
+    EXPECT_EQ(second.exitCode, 0) << second.err;
+    const std::string settings = (m_dataDir / "settings.json").string();
+    EXPECT_EQ(second.out.rfind("[   0.000] log data dir ", 0), 0u) << "still the first line";
+    EXPECT_NE(second.out.find("] log store: progress in " + settings +
+                              " is in use by another running instance of the game; this one keeps its changes in "
+                              "memory only\n"),
+              std::string::npos)
+        << second.out;
+    EXPECT_NE(second.out.find("] store flush failed progress in " + settings +
+                              " is in use by another running instance; changes are kept in memory only\n"),
+              std::string::npos)
+        << second.out;
+    EXPECT_NE(second.out.find("\nGame_Level int 9\n"), std::string::npos) << "kept in memory";
+
+    EXPECT_EQ(first.finish(), 0);
+    RunResult third = run("store\n");
+    EXPECT_NE(third.out.find("\nGame_Level int 5\n"), std::string::npos) << third.out;
+    EXPECT_EQ(third.out.find("in use by another"), std::string::npos) << third.out;
+}
 
 // The splash is on screen from the first frame; a script that opens with a
 // tap on its play picture still reaches it.

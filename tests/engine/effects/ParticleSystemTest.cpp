@@ -1,5 +1,6 @@
 #include "engine/effects/ParticleSystem.h"
 #include "engine/effects/PropertyList.h"
+#include "engine/scene/Director.h"
 
 #include "EffectsTestSupport.h"
 
@@ -147,6 +148,38 @@ TEST_F(ParticleFileTest, ParticlesMoveByTheirEmitterMode) {
     EXPECT_NEAR(std::atan2(centre.y, centre.x) * 180 / M_PI, expectedAngle, 1e-3);
 }
 
+// Numbers an int can't hold are never converted to one (undefined behaviour);
+// they count as no known setting.
+TEST_F(ParticleFileTest, NumbersTooLargeForAnIntAreNotConvertedToOne) {
+    struct Case {
+        double emitterType;
+        double blendFuncDestination;
+        ParticleSystem::EmitterMode mode;
+        bool additive;
+        const char* logged; // null: nothing
+    };
+    const Case cases[] = {
+        {1e10, 1, ParticleSystem::EmitterMode::Gravity, true, "unknown emitterType 1e+10, using gravity"},
+        {-1e300, 4294967297.0, ParticleSystem::EmitterMode::Gravity, false, "unknown emitterType -1e+300"},
+        {1.9, 1e20, ParticleSystem::EmitterMode::Radius, false, nullptr}, // truncated, as a cast would
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.emitterType);
+        CollectingLogSink logs;
+        std::map<std::string, double> numbers = simpleEmitter();
+        numbers["emitterType"] = c.emitterType;
+        numbers["blendFuncDestination"] = c.blendFuncDestination;
+        auto system = load("huge.plist", plistText(numbers));
+        ASSERT_TRUE(system);
+        EXPECT_EQ(system->emitterMode(), c.mode);
+        EXPECT_EQ(system->isBlendAdditive(), c.additive);
+        EXPECT_EQ(logs.countContaining("emitterType"), c.logged ? 1u : 0u);
+        if (c.logged) {
+            EXPECT_EQ(logs.countContaining(c.logged), 1u);
+        }
+    }
+}
+
 TEST_F(ParticleFileTest, MissingOrBadFileGivesNullWithALogLine) {
     struct Case {
         const char* name;
@@ -210,6 +243,13 @@ TEST_F(ParticleFileTest, FiniteSystemCanRemoveItselfWhenDone) {
     EXPECT_EQ(staying->parent(), scene);
     EXPECT_FALSE(staying->isActive());
     EXPECT_EQ(scene->childCount(), 1u);
+    // The one that stays costs no frame time once done, until it starts over.
+    EXPECT_TRUE(staying->isFinished());
+    EXPECT_EQ(engine::Director::shared().scheduler().timerCount(staying.get()), 0u);
+    staying->resetSystem();
+    EXPECT_EQ(engine::Director::shared().scheduler().timerCount(staying.get()), 1u);
+    frames(20);
+    EXPECT_GT(staying->particleCount(), 0u);
 }
 
 TEST_F(ParticleFileTest, EmbeddedImagesAreDecoded) {

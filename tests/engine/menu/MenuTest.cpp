@@ -223,6 +223,45 @@ TEST_F(MenuTest, CancelledTouchUnselectsWithoutActivation) {
     EXPECT_EQ(activations, 0);
 }
 
+namespace {
+
+// A menu that activates only when the touch ended where it began.
+class StillTouchMenu : public Menu {
+public:
+    Point beganAt;
+    bool touchBegan(Touch* touch) override {
+        beganAt = touch->location();
+        return Menu::touchBegan(touch);
+    }
+
+protected:
+    bool activatesAtEnd(Touch* touch) const override { return touch->location() == beganAt; }
+};
+
+} // namespace
+
+TEST_F(MenuTest, ASubclassDecidesAtTheEndWhetherTheItemIsActivated) {
+    int activations = 0;
+    MenuItem* item = MenuItem::create([&](Ref*) { ++activations; });
+    item->setContentSize(kItemSize);
+    auto* menu = createObject<StillTouchMenu>();
+    menu->addChild(item);
+    menu->setPosition(kMenuAt);
+    scene()->addChild(menu);
+
+    down(1, kMenuAt);
+    move(1, {kMenuAt.x + 10, kMenuAt.y});
+    up(1, {kMenuAt.x + 10, kMenuAt.y});
+    // Refused: unselected, nothing run, waiting for the next touch.
+    EXPECT_EQ(activations, 0);
+    EXPECT_FALSE(item->isSelected());
+    EXPECT_EQ(menu->state(), MenuState::Waiting);
+    EXPECT_EQ(floor->log, "");
+
+    tap(kMenuAt, 2);
+    EXPECT_EQ(activations, 1);
+}
+
 TEST_F(MenuTest, ItemWithoutTargetStillTakesTheTouch) {
     MenuItemImage* backdrop = MenuItemImage::create("menu-test-backdrop.png", "menu-test-backdrop.png");
     ASSERT_FALSE(backdrop->hasCallback());

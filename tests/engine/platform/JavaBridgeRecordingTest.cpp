@@ -92,6 +92,18 @@ TEST_F(RecordingJavaBridge, NotFoundModeRecordsTheAttemptButCallsNothing) {
     EXPECT_TRUE(m_bridge.calls()[1].made);
 }
 
+TEST_F(RecordingJavaBridge, KeepsOnlyTheLatestCallsButEmitsEveryOne) {
+    const std::size_t total = engine::RecordingJavaBridge::kKeptCalls * 4 + 3;
+    for (std::size_t i = 0; i < total; ++i)
+        m_bridge.callStatic(
+            {"analytics", "org/x/Analytics", "sendScreen", "(Ljava/lang/String;)V", {std::to_string(i)}});
+    EXPECT_EQ(m_events.lines().size(), total);
+    ASSERT_EQ(m_bridge.calls().size(), engine::RecordingJavaBridge::kKeptCalls);
+    EXPECT_EQ(std::get<std::string>(m_bridge.calls().back().call.args[0]), std::to_string(total - 1));
+    EXPECT_EQ(std::get<std::string>(m_bridge.calls().front().call.args[0]),
+              std::to_string(total - engine::RecordingJavaBridge::kKeptCalls));
+}
+
 TEST_F(RecordingJavaBridge, CallThatDoesNotFitItsSignatureIsLoggedAndNotMade) {
     EXPECT_FALSE(m_bridge.callStatic({"analytics", "org/x/Analytics", "sendScreen", "(Ljava/lang/String;)V", {7}}));
     EXPECT_TRUE(m_events.lines().empty());

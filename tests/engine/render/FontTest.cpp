@@ -108,6 +108,44 @@ TEST_F(TextSurfaceTest, WrapsToTheWidthAndMeasuresWhatItRenders) {
     }
 }
 
+// SDL_ttf draws an underscore or a descender below the font's declared
+// height at some sizes (DejaVu Sans 12 pt: height 14, 15 rows rendered). The
+// block keeps every row a line renders, and measures what it renders.
+TEST(TextBlock, KeepsTheRowsGlyphsRenderBelowTheFontHeight) {
+    auto inkInRow = [](SDL_Surface* s, int y) {
+        int ink = 0;
+        for (int x = 0; x < s->w; ++x)
+            ink += pixelAt(s, x, y).a > 0 ? 1 : 0;
+        return ink;
+    };
+    int taller = 0;
+    for (int size : {11, 12, 24, 36}) {
+        TTF_Font* font = FontCache::shared().fallbackFont(static_cast<float>(size));
+        ASSERT_NE(font, nullptr);
+        for (const char* lastLine : {"snake_case", "jumping"}) {
+            SCOPED_TRACE(std::to_string(size) + " pt, " + lastLine);
+            SDL_Surface* alone = TTF_RenderUTF8_Blended(font, lastLine, {0, 0, 0, 255});
+            ASSERT_NE(alone, nullptr);
+            SDL_Surface* lone = SDL_ConvertSurfaceFormat(alone, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(alone);
+            if (lone->h > TTF_FontHeight(font)) ++taller;
+            const int bottomInk = inkInRow(lone, lone->h - 1);
+            for (const std::string& text : {std::string(lastLine), std::string("Top line\n") + lastLine}) {
+                const int top = text.find('\n') == std::string::npos ? 0 : TTF_FontLineSkip(font);
+                SDL_Surface* block = engine::renderTextSurface(font, text, 0, TextAlignment::Left, {0, 0, 0, 255});
+                ASSERT_NE(block, nullptr);
+                EXPECT_EQ(block->h, top + lone->h) << text;
+                EXPECT_EQ(inkInRow(block, block->h - 1), bottomInk) << text;
+                EXPECT_EQ(engine::measureText(font, text),
+                          Size(static_cast<float>(block->w), static_cast<float>(block->h)));
+                SDL_FreeSurface(block);
+            }
+            SDL_FreeSurface(lone);
+        }
+    }
+    EXPECT_GT(taller, 0) << "no size renders below the font height: the case is not covered";
+}
+
 TEST_F(TextSurfaceTest, ShortLineFollowsTheAlignment) {
     ASSERT_NE(font, nullptr);
     // Leftmost ink column of the short second line, as a fraction of the width.

@@ -253,7 +253,8 @@ TEST_F(FrameTest, UploadsFollowVersionsAndGoWithTheirTextures) {
     EXPECT_EQ(draw(), kGreen);
 }
 
-TEST_F(FrameTest, SavePngWritesTheFrameWithAlpha) {
+// The picture is what a screen shows: the frame's colours, opaque.
+TEST_F(FrameTest, SavePngWritesTheFrameOpaque) {
     rendertest::TempResourceDir dir;
     rendertest::CollectingLogSink logs;
     renderer = SdlRenderer::createOffscreen(24, 16);
@@ -276,13 +277,14 @@ TEST_F(FrameTest, SavePngWritesTheFrameWithAlpha) {
     ASSERT_EQ(reloaded->w, 24);
     ASSERT_EQ(reloaded->h, 16);
     for (int y = 0; y < 16; ++y) {
-        EXPECT_EQ(std::memcmp(static_cast<uint8_t*>(reloaded->pixels) + y * reloaded->pitch,
-                              static_cast<uint8_t*>(pixels->pixels) + y * pixels->pitch, 24 * 4),
-                  0)
-            << "row " << y;
+        for (int x = 0; x < 24; ++x) {
+            const Color4B saved = pixelAt(reloaded, x, y);
+            const Color4B drawn = pixelAt(pixels, x, y);
+            ASSERT_EQ(saved, (Color4B{drawn.r, drawn.g, drawn.b, 255})) << "at " << x << "," << y;
+        }
     }
     EXPECT_EQ(pixelAt(reloaded, 2, 5), kRed); // upright: the image's top-left is up
-    EXPECT_EQ(pixelAt(reloaded, 0, 0), kClear);
+    EXPECT_EQ(pixelAt(reloaded, 0, 0), (Color4B{kClear.r, kClear.g, kClear.b, 255}));
     SDL_FreeSurface(reloaded);
     EXPECT_EQ(logs.countContaining("savePng"), 2u);
 }

@@ -87,6 +87,32 @@ TEST_F(TextureCacheTest, SizeComesFromTheFileTheTableOrTheDefault) {
     EXPECT_EQ(cache.addImage(""), nullptr);
 }
 
+// A tiny file or one table line must not make a surface of gigabytes.
+TEST_F(TextureCacheTest, SizesAboveTheLargestTextureSideAreRefused) {
+    // A PNG signature and an IHDR chunk that claims 65536 x 65536, in 100 bytes.
+    std::string png = "\x89PNG\r\n\x1a\n";
+    png += std::string("\0\0\0\x0dIHDR", 8) + std::string("\0\x01\0\0\0\x01\0\0\x08\x06\0\0\0", 13);
+    png.resize(100, '\0');
+    std::ofstream(dir.path("huge.png"), std::ios::binary) << png;
+    std::ofstream(dir.path("big-sizes.tsv")) << "giant.png\t16384\t16384\n"
+                                             << "tall.png\t1\t8193\n"
+                                             << "edge.png\t8192\t8192\n";
+    ASSERT_TRUE(cache.loadSizeTable("big-sizes.tsv"));
+    EXPECT_EQ(logs.countContaining("big-sizes.tsv:1: skipped, 16384x16384 is above the largest texture side 8192"), 1u);
+    EXPECT_EQ(logs.countContaining("big-sizes.tsv:2: skipped, 1x8193 is above"), 1u);
+    EXPECT_EQ(cache.sizeForMissing("giant.png"), TextureCache::defaultSize());
+    EXPECT_EQ(cache.sizeForMissing("tall.png"), TextureCache::defaultSize());
+    EXPECT_EQ(cache.sizeForMissing("edge.png"), Size(8192, 8192)); // the largest side itself is fine
+
+    Texture2D* huge = cache.addImage("huge.png");
+    ASSERT_EQ(huge->size(), TextureCache::defaultSize()); // before its pixels are asked for
+    EXPECT_TRUE(huge->isPlaceholder());
+    EXPECT_EQ(huge->surface()->w, 64);
+    EXPECT_EQ(logs.countContaining("Unreadable image \"huge.png\" (it claims 65536x65536, above the largest texture "
+                                   "side 8192): using 64x64"),
+              1u);
+}
+
 TEST_F(TextureCacheTest, SizeTableIsFoundInTheResourcesWithoutBeingLoaded) {
     std::ofstream(dir.path("image-sizes.tsv")) << "auto.png\t12\t34\n";
     EXPECT_EQ(cache.sizeForMissing("auto.png"), Size(12, 34));

@@ -63,6 +63,26 @@ TEST_F(SettingsStoreTest, KeyOfAnotherTypeReadsAsTheDefault) {
     EXPECT_EQ(m_store.getString("Never_Written"), "");
 }
 
+TEST_F(SettingsStoreTest, ReadOfAnotherTypeIsLoggedOnceUntilTheKeyIsWrittenAgain) {
+    m_store.setString("Game_Level", "3");
+    m_events.clear();
+    EXPECT_EQ(m_store.getInteger("Game_Level"), 0);
+    EXPECT_EQ(m_store.getInteger("Game_Level", 5), 5);
+    EXPECT_EQ(m_store.getString("Game_Level"), "3");
+    EXPECT_EQ(m_events.lines(),
+              (std::vector<std::string>{
+                  "log store: Game_Level is stored as string \"3\", read as int; reading the default 0",
+              }));
+
+    m_store.setString("Game_Level", "4");
+    m_events.clear();
+    EXPECT_EQ(m_store.getBool("Game_Level", true), true);
+    EXPECT_EQ(m_events.lines(),
+              (std::vector<std::string>{
+                  "log store: Game_Level is stored as string \"4\", read as bool; reading the default true",
+              }));
+}
+
 TEST_F(SettingsStoreTest, NewTypeReplacesTheOldOne) {
     m_store.setInteger("Key", 3);
     m_store.setString("Key", "three");

@@ -84,7 +84,7 @@ const StarCase kStarCases[] = {
     {"germs tasks at 95", GameKind::Germs, 1,
      [](PlayArea& g) {
          auto& germs = static_cast<Germs_PlayArea&>(g);
-         germs.germsCleared = germs.dustCleaned = germs.sprayDone = 1;
+         germs.germsCleared = germs.dustDone = germs.sprayDone = 1;
          g.score = 95;
      },
      1, true},

@@ -9,6 +9,8 @@
 #include "care/Sewing_PlayArea.h"
 #include "care/Washing_PlayArea.h"
 #include "eating/EatingCompition_PlayArea.h"
+#include "eating/EatingFood_PlayArea.h"
+#include "engine/base/Random.h"
 #include "engine/effects/ProgressTimer.h"
 #include "engine/menu/Menu.h"
 #include "engine/scene/Sprite.h"
@@ -34,6 +36,35 @@ protected:
         runUntil(2.5);
         tap(kRugbyStarterLanding);
         return 2.5 + 4.0;
+    }
+
+    // The eating games' starters, at `at`: the feeding game's first wish call
+    // (its tutorial meal eaten), the race's tutorial fruit carried from the
+    // basket to the plate and bitten up, its last bite at `at`.
+    void endEatingTutorial(PlayArea* game, double at) {
+        if (auto* feeding = dynamic_cast<EatingFood_PlayArea*>(game)) {
+            // Go reshuffles the food shelves, which draw until every food is
+            // placed: a constant draw would never end them.
+            engine::setRandomSource(std::make_shared<engine::SeededRandomSource>(7));
+            runUntil(at);
+            feeding->Think_Fruit_Generate();
+            return;
+        }
+        engine::TouchInput& input = engine::Director::shared().touchInput();
+        auto view = [](Point p) { return Point(p.x, 1024.0f - p.y); };
+        constexpr int kFramesBeforeLastBite = 3 + 4 * 2;
+        runUntil(at - kFramesBeforeLastBite * enginetest::kFrameSeconds);
+        input.begin(1, view({635, 200}));
+        step();
+        input.move(1, view({384, 120}));
+        step();
+        input.end(1, view({384, 120}));
+        step();
+        for (int bite = 0; bite < 4; ++bite) {
+            tap({384, 100});
+            step();
+        }
+        tap({384, 100});
     }
 
     void expectPlayedAt(const std::string& file, std::vector<double> wantSeconds) {
@@ -69,7 +100,7 @@ TEST_F(RoundTimelineTest, BackKeyIsDeadForTheFirstSecondThenOpensTheMap) {
 TEST_F(RoundTimelineTest, GoComesAtItsTimePerStarter) {
     struct Case {
         GameKind kind;
-        double tapAt; // < 0: no tap; the build arms the starter
+        double starterAt; // < 0: the build arms the starter
         double threeAt;
         double goAt;
     };
@@ -86,9 +117,11 @@ TEST_F(RoundTimelineTest, GoComesAtItsTimePerStarter) {
         SCOPED_TRACE(frameValues(c.kind).className);
         clearEvents();
         PlayArea* game = open(c.kind);
-        if (c.tapAt >= 0) {
-            runUntil(c.tapAt);
-            tap(c.kind == GameKind::Rugby ? kRugbyStarterLanding : Point(300, 300));
+        if (c.kind == GameKind::Rugby) {
+            runUntil(c.starterAt);
+            tap(kRugbyStarterLanding);
+        } else if (c.starterAt >= 0) {
+            endEatingTutorial(game, c.starterAt);
         }
         runUntil(c.goAt + 1.2);
         expectPlayedAt("Three_3.m4a", {c.threeAt});
@@ -113,12 +146,20 @@ TEST_F(RoundTimelineTest, DressUpHasNoCountdownAndItsClockRunsFromTheBuild) {
 }
 
 TEST_F(RoundTimelineTest, EatingFoodStopsEveryEffectAtEachCountdownStep) {
-    open(GameKind::EatingFood);
-    runUntil(0.5);
-    tap({300, 300});
+    endEatingTutorial(open(GameKind::EatingFood), 0.5);
     clearEvents();
     runUntil(4.6);
-    EXPECT_EQ(lines("audio effect stop-all").size(), 4u);
+    const auto all = lines("audio effect");
+    for (const char* digit : {"Three_3.m4a", "Two_2.m4a", "One_1.m4a"}) {
+        SCOPED_TRACE(digit);
+        const auto played =
+            std::find_if(all.begin(), all.end(), [&](const std::string& line) { return effectFile(line) == digit; });
+        ASSERT_NE(played, all.end());
+        ASSERT_NE(played, all.begin());
+        EXPECT_EQ(*(played - 1), "audio effect stop-all");
+    }
+    // The three digits, Go, and the first wish of play, which Go brings.
+    EXPECT_EQ(lines("audio effect stop-all").size(), 5u);
 }
 
 TEST_F(RoundTimelineTest, SportsRoundTicksToTimeUpAndTheResult) {
@@ -229,7 +270,7 @@ TEST_F(RoundTimelineTest, EarlyFinishRunsOnceAndKeepsTheClockWhereItStands) {
 TEST_F(RoundTimelineTest, GermsEarlyFinishTurnsTheTouchOff) {
     auto* game = static_cast<Germs_PlayArea*>(open(GameKind::Germs));
     runUntil(5.0 + 37.5);
-    game->germsCleared = game->dustCleaned = game->sprayDone = 1;
+    game->germsCleared = game->dustDone = game->sprayDone = 1;
     tap({300, 300});
     EXPECT_FALSE(game->isTouchEnabled());
     EXPECT_EQ(game->clockLabel->string(), "23");
@@ -254,8 +295,7 @@ TEST_F(RoundTimelineTest, SewingPraisesTheLookOnceThoughGameOverChecksAgain) {
 
 TEST_F(RoundTimelineTest, AFullBarEndsTheRaceAtTheNextTick) {
     auto* game = static_cast<EatingCompition_PlayArea*>(open(GameKind::EatingCompition));
-    runUntil(0.5);
-    tap({300, 300});
+    endEatingTutorial(game, 0.5);
     runUntil(4.5 + 6.2);
     ASSERT_EQ(game->clockLabel->string(), "54");
     game->childBar = 102;

@@ -237,12 +237,8 @@ TEST_F(RestPoseTest, DressUpTwinsAndCapFollowTheirParts) {
     auto* game = openGame<DressUp_PlayArea>(GameKind::DressUp);
     ASSERT_NE(game, nullptr);
     game->unschedule(&DressUp_PlayArea::RandomExpression);
-    // The cap as the wardrobe set-up makes it: hidden on the face container.
-    game->cap = engine::Sprite::create("DressUp_Girl_Cap1.png");
-    game->cap->setPosition({244, 860});
-    game->cap->setVisible(false);
-    game->faceLayer->addChild(game->cap, 15);
-    game->capRest = game->cap->position();
+    // The wardrobe's cap, hidden on the face container at (245, 870).
+    ASSERT_NE(game->cap, nullptr);
 
     game->HitExpression();
     game->unschedule(&DressUp_PlayArea::NormalExpression);
@@ -253,7 +249,7 @@ TEST_F(RestPoseTest, DressUpTwinsAndCapFollowTheirParts) {
     EXPECT_TRUE(near(game->earShadowL->position(), rest[RigPart::EarL] + Point(0, -10)));
     EXPECT_TRUE(near(game->earShadowR->position(), rest[RigPart::EarR] + Point(0, -10)));
     EXPECT_NEAR(game->faceShadow->scaleY(), 0.85f, 1e-4);
-    EXPECT_TRUE(near(game->cap->position(), Point(244, 830)));
+    EXPECT_TRUE(near(game->cap->position(), Point(245, 840)));
     // Body_Shadow takes no action.
     EXPECT_TRUE(near(game->bodyShadow->position(), rest[RigPart::Body]));
     EXPECT_EQ(game->bodyShadow->numberOfRunningActions(), 0u);

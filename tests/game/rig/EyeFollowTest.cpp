@@ -84,7 +84,6 @@ TEST_F(EyeFollowTest, MovesFollowOnlyWhileTheFlagIsSet) {
 TEST_F(EyeFollowTest, EatingRaceFollowsOnlyWhileNoFruitLiesOnThePlate) {
     auto* race = openGame<EatingCompition_PlayArea>(GameKind::EatingCompition);
     ASSERT_NE(race, nullptr);
-    race->tutorialDone = 1; // past the tutorial tap, which turns the touches off until Go
     touchBegin({0, 0});
     EXPECT_TRUE(near(race->faceLayer->position(), {-5.12f, -5.12f}));
     EXPECT_TRUE(near(race->backLayer->position(), {5.12f, 5.12f}));

@@ -176,11 +176,14 @@ TEST_P(RigBuildTest, PartsStandAtTheirRestPointsInTheirContainers) {
     EXPECT_TRUE(near(rig->restPositions[RigPart::Lips], game.lips));
     EXPECT_TRUE(near(rig->restPositions[RigPart::HairFront], game.hairFront));
 
-    // Hair_Front draws topmost on the face container.
-    for (const auto& child : rig->faceLayer->children())
-        if (child.get() != rig->hairFront && child->zOrder() == 10) {
-            EXPECT_LT(childIndex(rig->faceLayer, child.get()), childIndex(rig->faceLayer, rig->hairFront));
+    // Of the girl's own parts, Hair_Front draws topmost on the face container
+    // (a game's own sprites there, as the germs' dust, may come above it).
+    for (const PartCase& part : kParts) {
+        engine::Sprite* sprite = rig->partSprite(part.part);
+        if (sprite != rig->hairFront && sprite->parent() == rig->faceLayer && sprite->zOrder() == 10) {
+            EXPECT_LT(childIndex(rig->faceLayer, sprite), childIndex(rig->faceLayer, rig->hairFront)) << part.image;
         }
+    }
 
     if (game.dressImage) {
         ASSERT_NE(rig->dress, nullptr);
@@ -189,7 +192,9 @@ TEST_P(RigBuildTest, PartsStandAtTheirRestPointsInTheirContainers) {
         EXPECT_EQ(rig->dress->zOrder(), 10);
         EXPECT_TRUE(near(rig->dress->position(), game.dressPoint));
     } else {
-        EXPECT_EQ(rig->dress, nullptr);
+        // The dress-up girl's dress is the wardrobe's dress 1, not one of the rig's.
+        ASSERT_NE(rig->dress, nullptr);
+        EXPECT_EQ(imageOf(rig->dress), "DressUp_Girl_Dress1.png");
     }
 
     // The idle blink runs on both eyelids from the build, nowhere else.
@@ -234,7 +239,11 @@ TEST_F(RigExtrasTest, DressUpShadowTwinsStandRightUnderTheirParts) {
     // The eye whites stand 3 nearer the middle and 2 lower than their eyeballs.
     EXPECT_TRUE(near(game->eyeWhiteL->position() - game->eyeballL->position(), {3, -2}));
     EXPECT_TRUE(near(game->eyeWhiteR->position() - game->eyeballR->position(), {-3, -2}));
-    EXPECT_EQ(game->cap, nullptr);
+    // The cap is the wardrobe's, hidden at its rest point, for the expressions to move.
+    ASSERT_NE(game->cap, nullptr);
+    EXPECT_EQ(game->cap->parent(), game->faceLayer);
+    EXPECT_TRUE(near(game->capRest, {245, 870}));
+    EXPECT_FALSE(game->cap->isVisible());
 }
 
 TEST_F(RigExtrasTest, SewingFloorShadowAndEatingRaceHand) {
@@ -259,6 +268,28 @@ TEST_F(RigExtrasTest, SewingFloorShadowAndEatingRaceHand) {
     EXPECT_TRUE(near(race->hand->position(), {258, 219}));
     EXPECT_EQ(race->characterRoot, nullptr);
     EXPECT_EQ(race->floorShadow, nullptr);
+}
+
+// CharacterPosition again puts the parts back at rest, and makes nothing twice.
+TEST_F(RigExtrasTest, PositioningAgainStacksNoBlinkAndKeepsTheSavedRests) {
+    for (GameKind kind : {GameKind::Sewing, GameKind::EatingCompition, GameKind::Germs}) {
+        SCOPED_TRACE(frameValues(kind).className);
+        auto* rig = dynamic_cast<CharacterRig*>(open(kind));
+        ASSERT_NE(rig, nullptr);
+        const std::size_t blinks = rig->eyeCloseL->numberOfRunningActions();
+        const std::size_t bodyChildren = rig->bodyLayer->children().size();
+        const Point rest = rig->restPositions[RigPart::EyeballL];
+        rig->eyeballL->setPosition(rest + Point(7, 3));
+        // Stands for a rest point the game moved on purpose; a second save would lose it.
+        rig->restPositions.parts[partIndex(RigPart::Nose)] = {1, 2};
+
+        rig->positionCharacter();
+        EXPECT_TRUE(near(rig->eyeballL->position(), rest));
+        EXPECT_EQ(rig->eyeCloseL->numberOfRunningActions(), blinks);
+        EXPECT_EQ(rig->eyeCloseR->numberOfRunningActions(), blinks);
+        EXPECT_EQ(rig->bodyLayer->children().size(), bodyChildren) << "one dress";
+        EXPECT_TRUE(near(rig->restPositions[RigPart::Nose], {1, 2}));
+    }
 }
 
 TEST_F(RigExtrasTest, IdleBlinkStartsThreeSecondsInAndLeavesImageFive) {

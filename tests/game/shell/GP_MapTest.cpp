@@ -197,6 +197,20 @@ TEST_F(GP_MapTest, StarsShowTheStoredCountWithinZeroToThree) {
     EXPECT_TRUE(eventsStartingWith("log Stored Game4_Star").empty());
 }
 
+TEST_F(GP_MapTest, ProgressStoredAsAnotherTypeReadsAsNoneAndIsReportedOnce) {
+    store().setString("Game_Level", "24");
+    store().setString("Game1_Star", "3");
+    clearEvents();
+    GP_Map* map = openMap();
+    advance(2.6);
+    EXPECT_TRUE(map->levelItem(1)->isEnabled());
+    EXPECT_FALSE(map->levelItem(2)->isEnabled());
+    EXPECT_EQ(map->levelStar(1)->texture()->fileName(), "Star_0.png");
+    // Game_Level is read twice (the lock step and the glide), logged once.
+    EXPECT_EQ(eventsStartingWith("log store: Game_Level is stored as string \"24\", read as int").size(), 1u);
+    EXPECT_EQ(eventsStartingWith("log store: Game1_Star is stored as string \"3\", read as int").size(), 1u);
+}
+
 TEST_F(GP_MapTest, LockedLevelHidesItsStarWhateverIsStored) {
     store().setInteger("Game5_Star", 3);
     GP_Map* map = openMap();
@@ -304,6 +318,27 @@ TEST_F(GP_MapTest, DragUpStopsAtTheLevelOneEnd) {
     up({400, 400});
 }
 
+TEST_F(GP_MapTest, AHugeMoveScrollsToTheBoundAtOnce) {
+    GP_Map* map = openMap(); // Game_Level 0: glides to (0, 0)
+    advance(2.6);
+    struct Move {
+        engine::Point from, to;
+        float expectedY;
+    };
+    const Move moves[] = {
+        {{400, 500}, {400, -1e9f}, -2960},  // a billion units down
+        {{400, 500}, {400, 3e9f}, 0},       // more than an int holds
+        {{400, 500}, {400, -3e38f}, -2960}, // near the largest float
+        {{-3e38f, 500}, {3e38f, 500}, 0},   // sideways: an infinite distance
+    };
+    for (const Move& m : moves) {
+        down(m.from);
+        move(m.to);
+        EXPECT_EQ(map->mapLayer()->positionY(), m.expectedY) << m.to.x << "," << m.to.y;
+        up(m.to);
+    }
+}
+
 // --- Home button, back key and the level choice ------------------------------
 
 TEST_F(GP_MapTest, HomeButtonClicksAndOpensTheTitleASecondLaterStoppingTheLoop) {
@@ -375,6 +410,34 @@ TEST_F(GP_MapTest, ItemWithAForeignTagStopsSoundsAndChoosesNothing) {
     advance(3.0);
     EXPECT_EQ(runningSceneName(), "GP_Map");
     EXPECT_EQ(Char_Selection_Global, 0);
+}
+
+// A map whose games can't be made, as when a game's layer fails to build.
+class MapWithoutGames : public GP_Map {
+protected:
+    engine::Scene* makeGameScene(const LevelEntry&) override { return nullptr; }
+};
+
+TEST_F(GP_MapTest, AGameThatCannotBeOpenedLeavesTheMapChoosableAgain) {
+    store().setInteger("Game_Level", 3);
+    engine::Scene* scene = engine::Scene::create();
+    auto* map = engine::createObject<MapWithoutGames>();
+    ASSERT_NE(map, nullptr);
+    scene->addChild(map);
+    runScene(scene);
+
+    map->Level_Selection_Point_Action(map->levelItem(2));
+    advance(2.1);
+    EXPECT_EQ(runningSceneName(), "GP_Map");
+    EXPECT_EQ(count("log Level 2: the Germs_PlayArea scene could not be created"), 1u);
+    // Open as the lock step left them: levels 1 to 4, and no more.
+    for (int level = 1; level <= GP_Map::kLevelCount; ++level)
+        EXPECT_EQ(map->levelItem(level)->isEnabled(), level <= 4) << "level " << level;
+
+    clearEvents();
+    map->Level_Selection_Point_Action(map->levelItem(4));
+    EXPECT_EQ(map->chosenLevel(), 4);
+    EXPECT_EQ(count("audio effect play \"Sewing_Time.m4a\" loop=0"), 1u);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -94,6 +95,51 @@ TEST(NativeMessageDispatchTest, ARegisteredHandlerGetsTheParameters) {
     NativeMessageBridge::NativeMessageEntry(std::string(R"({"calling_method_name":"y"})"));
     registry.clear();
     EXPECT_EQ(received, std::vector<std::string>{"array"});
+}
+
+class NativeMessageOrderTest : public shelltest::ShellServicesFixture {
+protected:
+    void SetUp() override {
+        ShellServicesFixture::SetUp();
+        engine::NativeMessageRegistry::shared().clear();
+    }
+    void TearDown() override {
+        engine::NativeMessageRegistry::shared().clear();
+        json_set_alloc_funcs(malloc, free);
+        ShellServicesFixture::TearDown();
+    }
+};
+
+TEST_F(NativeMessageOrderTest, TheRawTextIsLoggedBeforeTheHandlerRuns) {
+    engine::NativeMessageRegistry::shared().registerHandler("x", "group", nullptr,
+                                                            [](json_t*) { engine::log("handler ran"); });
+    const std::string text = R"({"calling_method_name":"x"})";
+    NativeMessageBridge::NativeMessageEntry(text);
+    EXPECT_EQ(events.lines(),
+              (std::vector<std::string>{"platform-log NativeMessageBridge D " + text, "log handler ran"}));
+}
+
+// Counts jansson's allocations, to see how often a text is parsed.
+std::size_t g_jsonAllocations = 0;
+void* countingAlloc(std::size_t size) {
+    ++g_jsonAllocations;
+    return malloc(size);
+}
+
+TEST_F(NativeMessageOrderTest, EachMessageIsParsedOnce) {
+    json_set_alloc_funcs(countingAlloc, free);
+    for (const char* text : {R"({"calling_method_name":7,"calling_method_params":[1,2]})",
+                             R"({"calling_method_name":"x","calling_method_params":{"a":[1,2,3]}})", R"([1,2])"}) {
+        SCOPED_TRACE(text);
+        g_jsonAllocations = 0;
+        json_error_t error;
+        json_decref(json_loads(text, JSON_DECODE_ANY, &error));
+        const std::size_t onceParsed = g_jsonAllocations;
+        ASSERT_GT(onceParsed, 0u);
+        g_jsonAllocations = 0;
+        NativeMessageBridge::NativeMessageEntry(std::string(text));
+        EXPECT_EQ(g_jsonAllocations, onceParsed);
+    }
 }
 
 } // namespace

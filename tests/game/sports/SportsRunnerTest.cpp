@@ -2,21 +2,16 @@
 // splash over the title and the map to the level, the StarterBall, a minute
 // of taps over the field, the result and the stored keys.
 
+#include "hosts/SimRunnerSupport.h"
+
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <ostream>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -41,20 +36,6 @@ const Round kRounds[] = {
 // Names the round in test output.
 void PrintTo(const Round& round, std::ostream* out) {
     *out << round.className;
-}
-
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string shellQuoted(const std::string& text) {
-    std::string out = "'";
-    for (char c : text)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
 }
 
 // Taps one point a frame along two rows across the lower field, where the
@@ -83,31 +64,7 @@ std::string roundScript(const Round& round) {
     return s.str();
 }
 
-class SportsRunnerTest : public ::testing::TestWithParam<Round> {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "sports-runner-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
-    }
-
-    std::string run(const std::string& script, int seed) {
-        fs::path scriptFile = m_dir / "round.sim";
-        std::ofstream(scriptFile) << script;
-        std::string command = shellQuoted(GRUBBLESTOMPS_SIM_PROGRAM) + " --seed " + std::to_string(seed) +
-                              " --data-dir " + shellQuoted(m_dir / "data") + " --script " + shellQuoted(scriptFile) +
-                              " > " + shellQuoted(m_dir / "out") + " 2> " + shellQuoted(m_dir / "err");
-        int status = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readAll(m_dir / "err");
-        return readAll(m_dir / "out");
-    }
-
-    fs::path m_dir;
-};
+class SportsRunnerTest : public simtest::SimRoundTest, public ::testing::WithParamInterface<Round> {};
 
 TEST_P(SportsRunnerTest, ASeededRoundRunsToItsResultAndStoresIt) {
     const Round& round = GetParam();
@@ -132,12 +89,7 @@ TEST_P(SportsRunnerTest, ASeededRoundRunsToItsResultAndStoresIt) {
     EXPECT_GT(score, 0) << "a minute of taps hit nothing";
     const int stars = score >= 250 ? 3 : score >= 120 ? 2 : score >= 60 ? 1 : 0;
 
-    std::map<std::string, std::string> stored;
-    std::istringstream lines(tail);
-    for (std::string line; std::getline(lines, line);) {
-        std::smatch entry;
-        if (std::regex_match(line, entry, std::regex("(Game\\w+) int (-?\\d+)"))) stored[entry[1]] = entry[2];
-    }
+    std::map<std::string, std::string> stored = simtest::storedIntegers(tail);
     EXPECT_EQ(stored["Game" + level + "_Score"], std::to_string(score));
     if (stars > 0)
         EXPECT_EQ(stored["Game" + level + "_Star"], std::to_string(stars));

@@ -1,0 +1,99 @@
+// A full seeded dress-up round through the headless runner, played as a
+// quick child would: from the splash over the title and the map to level 12
+// (world 2, the higher thresholds 150 / 275 / 375), thumbs of every category
+// tapped for 30 s with a drag along a strip on the way, then the result and
+// the stored keys.
+
+#include "hosts/SimRunnerSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace {
+
+// Thumb i's x while its strip stands at its start (the row's first thumb
+// 170 + 60 from the left edge, 160 apart); the strips run along y = 60.
+int thumbX(int i) {
+    return 230 + 160 * i;
+}
+constexpr int kButtonX = 640;
+constexpr int kButtonY[4] = {570, 450, 320, 195}; // Dress, Goggals, Cap, Shoes
+
+// Two thumbs of the shown strip in turn: every tap puts an item on.
+std::string alternate(int a, int b, int taps) {
+    std::string out;
+    for (int i = 0; i < taps; ++i)
+        out += "tap " + std::to_string(thumbX(i % 2 ? b : a)) + " 60\nwait 0.25\n";
+    return out;
+}
+
+std::string pressButton(int category) {
+    return "tap " + std::to_string(kButtonX) + " " + std::to_string(kButtonY[category]) + "\nwait 0.3\n";
+}
+
+std::string roundScript() {
+    std::ostringstream s;
+    s << "store-set Game_Level int 11\n";
+    s << "wait 0.5\ntap 398 177\n"; // the splash's play picture
+    s << "wait 5\ntap 434 300\n";   // the title's Play button
+    s << "wait 4\ntap 271 847\n";   // level 12 once the map has glided into place
+    s << "wait 2.5\necho play\n";
+    // Ten put-ons in each category, the Dress strip first.
+    s << alternate(0, 1, 10);
+    for (int category : {1, 2, 3})
+        s << pressButton(category) << alternate(0, 1, 10);
+    // Back to the dresses: a quick drag to the left glides the row on by
+    // three last steps, 500 + 3 × 500 / 30 = 550 in all, so thumbs 4 and 5
+    // stand at 320 and 480.
+    s << pressButton(0) << "drag 700 60 200 60 0.5\nwait 0.5\necho dragged\ndump\n";
+    s << "tap 320 60\nwait 0.25\n"
+      << "tap 480 60\nwait 0.25\n";
+    s << "wait 25\necho result\ndump\nstore\nquit\n";
+    return s.str();
+}
+
+class DressUpRunnerTest : public simtest::SimRoundTest {};
+
+TEST_F(DressUpRunnerTest, QuickChildReachesThreeStarsInWorldTwo) {
+    const std::string out = run(roundScript(), 20312);
+    ASSERT_NE(out.find("] scene DressUp_PlayArea\n"), std::string::npos) << out.substr(0, 4000);
+    const std::size_t play = out.find("] echo play\n");
+    const std::size_t dragged = out.find("] echo dragged\n");
+    const std::size_t result = out.find("] echo result\n");
+    const std::size_t timeUp = out.find("\"Lets_See_Who_Is_The_Best.m4a\"");
+    ASSERT_NE(play, std::string::npos);
+    ASSERT_NE(dragged, std::string::npos);
+    ASSERT_NE(result, std::string::npos);
+    ASSERT_NE(timeUp, std::string::npos);
+    // No countdown: the build names the first category itself.
+    EXPECT_NE(out.substr(0, play).find("\"Cool_Dresses.m4a\""), std::string::npos);
+
+    // Every tap put something on, each with its magic sound; none after time-up.
+    auto count = [&](const std::string& text, std::size_t from, std::size_t to) {
+        std::size_t n = 0;
+        for (std::size_t at = out.find(text, from); at != std::string::npos && at < to; at = out.find(text, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("\"DressUp_Magical_", play, dragged), 40u);
+    EXPECT_EQ(count("\"DressUp_Magical_", dragged, timeUp), 2u);
+    EXPECT_EQ(count("\"DressUp_Magical_", timeUp, std::string::npos), 0u);
+    // The drag left the Dress row glided on to x = 400, and thumbs 5 and 6 went on.
+    const std::string afterDrag = out.substr(dragged, result - dragged);
+    EXPECT_NE(afterDrag.find("YulScrollingMenu tag=-1 pos=(400,60) scale=1 rot=0 z=0 visible=true"), std::string::npos);
+    EXPECT_NE(afterDrag.find("\"DressUp_Girl_Dress6.png\""), std::string::npos);
+
+    // 42 put-ons: 420 points, three stars in world 2 (375 needed).
+    const std::string tail = out.substr(result);
+    EXPECT_NE(tail.find("\"Score : 420\""), std::string::npos) << tail.substr(0, 2000);
+    EXPECT_NE(tail.find("\"Level Completed\""), std::string::npos);
+    std::map<std::string, std::string> stored = simtest::storedIntegers(tail);
+    EXPECT_EQ(stored["Game12_Score"], "420");
+    EXPECT_EQ(stored["Game12_Star"], "3");
+    EXPECT_EQ(stored["Game_Level"], "12");
+}
+
+} // namespace
