@@ -505,6 +505,42 @@ void Monkey::twoFingers(const SceneDump& dump) {
     }
 }
 
+void Monkey::rub(const SceneDump& dump) {
+    std::vector<Target> targets = sprites(dump);
+    if (targets.empty()) return randomDrag(dump);
+    const Target& from = targets[static_cast<std::size_t>(between(0, int(targets.size()) - 1))];
+    const Target& over = targets[static_cast<std::size_t>(between(0, int(targets.size()) - 1))];
+    command("down " + number(from.x) + " " + number(from.y));
+    float reach = coordinate(10, 40);
+    for (int i = between(8, 24); i > 0; --i) {
+        float x = std::clamp(over.x + (i % 2 ? reach : -reach), 0.0f, SceneDump::kDesignWidth);
+        float y = std::clamp(over.y + coordinate(-reach, reach), 0.0f, SceneDump::kDesignHeight);
+        command("move " + number(x) + " " + number(y));
+        frames(1);
+    }
+    command("up " + number(over.x) + " " + number(over.y));
+}
+
+void Monkey::trace(const SceneDump& dump) {
+    std::vector<Target> targets = sprites(dump);
+    std::map<std::string, std::vector<const Target*>> alike;
+    for (const Target& target : targets)
+        alike[target.node->content].push_back(&target);
+    std::vector<const std::vector<const Target*>*> rows;
+    for (const auto& [image, row] : alike)
+        if (row.size() >= 3) rows.push_back(&row);
+    if (rows.empty()) return rub(dump);
+    const auto& row = *rows[static_cast<std::size_t>(between(0, int(rows.size()) - 1))];
+    const Target& from = targets[static_cast<std::size_t>(between(0, int(targets.size()) - 1))];
+    command("down " + number(from.x) + " " + number(from.y));
+    frames(1);
+    for (const Target* mark : row) {
+        command("move " + number(mark->x) + " " + number(mark->y));
+        frames(between(1, 3));
+    }
+    command("up " + number(row.back()->x) + " " + number(row.back()->y));
+}
+
 void Monkey::javaCall() {
     double r = unit();
     if (r < 0.5)
@@ -660,11 +696,15 @@ void Monkey::actInGame(const SceneDump& dump) {
     double r = unit();
     bool tour = m_mode == Mode::Tour;
     std::vector<Target> targets = sprites(dump);
-    if (r < 0.62 && !targets.empty())
+    if (r < 0.6 && !targets.empty())
         tapSomething(targets);
-    else if (r < 0.72)
+    else if (r < 0.69)
         randomDrag(dump);
-    else if (r < 0.82)
+    else if (r < 0.70)
+        rub(dump);
+    else if (r < 0.71)
+        trace(dump);
+    else if (r < 0.83)
         randomTap(dump);
     else if (r < 0.87)
         twoFingers(dump);

@@ -49,12 +49,13 @@ struct MonkeyFailure {
 };
 
 // A seeded player of the headless runner, as a small child plays: taps,
-// drags, two fingers, the back key, the app sent to the background and back,
-// the GL surface re-created, calls from the Java side. It reads the screen
-// from `dump` and aims at what is there (buttons, and the sprites that move),
-// steers through the title and the map into the levels, and relaunches its
-// saved games (quitting, or killed in the background) to check they load
-// back. Everything depends on the seed only, so a failure replays.
+// drags, rubs and traces, two fingers, the back key, the app sent to the
+// background and back, the GL surface re-created, calls from the Java side.
+// It reads the screen from `dump` and aims at what is there (buttons, and
+// the sprites that move), steers through the title and the map into the
+// levels, and relaunches its saved games (quitting, or killed in the
+// background) to check they load back. Everything depends on the seed only,
+// so a failure replays.
 class Monkey {
 public:
     explicit Monkey(MonkeyConfig config);
@@ -100,6 +101,12 @@ private:
     void randomTap(const SceneDump& dump);
     void randomDrag(const SceneDump& dump);
     void twoFingers(const SceneDump& dump);
+    // A finger put down on one thing and rubbed to and fro over another
+    // (a towel over dust, a spray held about).
+    void rub(const SceneDump& dump);
+    // A finger put down on one thing and led through a row of alike things
+    // in the order the dump lists them (a needle along arrow marks).
+    void trace(const SceneDump& dump);
     void misc();
     void javaCall();
 
