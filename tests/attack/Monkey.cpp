@@ -115,14 +115,16 @@ bool Monkey::run() {
     std::error_code ec;
     fs::remove_all(m_config.workDir, ec);
     fs::create_directories(m_config.workDir, ec);
+    auto pending = [this] {
+        return std::any_of(m_config.levelsToVisit.begin(), m_config.levelsToVisit.end(),
+                           [&](int level) { return !m_visited.count(level); });
+    };
     while (m_stats.events < m_config.eventQuota) {
-        // Levels still to visit need a saved game that opens them; past half
-        // the quota, make sure one comes.
-        bool pending = std::any_of(m_config.levelsToVisit.begin(), m_config.levelsToVisit.end(),
-                                   [&](int level) { return !m_visited.count(level); });
+        // Levels still to visit need a saved game that opens them; past a
+        // third of the quota, make sure one comes.
         SavedGameKind kind;
         double r = unit();
-        if (pending && m_stats.events > m_config.eventQuota / 2)
+        if (pending() && m_stats.events > m_config.eventQuota / 3)
             kind = SavedGameKind::AllOpen;
         else
             kind = r < 0.25   ? SavedGameKind::Fresh
@@ -130,8 +132,11 @@ bool Monkey::run() {
                    : r < 0.85 ? SavedGameKind::MidProgress
                               : SavedGameKind::Damaged;
         SavedGame game = makeSavedGame(kind, m_random);
-        if (!playSavedGame(game, between(1, 4))) return false;
+        if (!playSavedGame(game, between(1, 4), 0)) return false;
     }
+    // Levels the quota did not reach: a few more launches that open them all.
+    for (int extra = 0; extra < 4 && pending(); ++extra)
+        if (!playSavedGame(makeSavedGame(SavedGameKind::AllOpen, m_random), 1, 4000)) return false;
     return true;
 }
 
@@ -164,7 +169,7 @@ bool Monkey::tour() {
     return endLaunch(false);
 }
 
-bool Monkey::playSavedGame(const SavedGame& game, int launches) {
+bool Monkey::playSavedGame(const SavedGame& game, int launches, int64_t extraEvents) {
     ++m_savedGameNumber;
     m_stats.savedGames[savedGameName(game.kind)]++;
     m_model = StoreModel();
@@ -172,10 +177,12 @@ bool Monkey::playSavedGame(const SavedGame& game, int launches) {
     std::error_code ec;
     fs::create_directories(dataDir(), ec);
     if (game.settingsFile) std::ofstream(fs::path(dataDir()) / "settings.json", std::ios::binary) << *game.settingsFile;
-    for (int n = 0; n < launches && m_stats.events < m_config.eventQuota; ++n) {
+    const int64_t until = extraEvents > 0 ? m_stats.events + extraEvents : m_config.eventQuota;
+    for (int n = 0; n < launches && m_stats.events < until; ++n) {
         // Several launches per player, however small its quota.
         int longest = static_cast<int>(std::clamp<int64_t>(m_config.eventQuota / 3, 300, 4000));
-        int64_t budget = std::min<int64_t>(between(150, longest), m_config.eventQuota - m_stats.events);
+        int64_t budget =
+            extraEvents > 0 ? extraEvents : std::min<int64_t>(between(150, longest), until - m_stats.events);
         if (!launch(game, n == 0, budget)) return false;
         if (!endLaunch(unit() < 0.3)) return false;
     }
@@ -680,8 +687,14 @@ void Monkey::actInGame(const SceneDump& dump) {
             frames(30);
             return;
         }
+        // Levels still to visit: back to the map (the key leaves the pop-up
+        // for it) more often than a button that may replay.
+        bool toVisit = std::any_of(m_config.levelsToVisit.begin(), m_config.levelsToVisit.end(),
+                                   [&](int level) { return !m_visited.count(level); });
         std::vector<Target> choices = buttons(dump);
-        if (!choices.empty() && unit() < 0.85)
+        if (toVisit && unit() < 0.6)
+            command("back");
+        else if (!choices.empty() && unit() < 0.85)
             tapSomething(choices);
         else if (unit() < 0.5)
             command("back");

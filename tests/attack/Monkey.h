@@ -85,7 +85,8 @@ private:
         const DumpNode* node = nullptr;
     };
 
-    bool playSavedGame(const SavedGame& game, int launches);
+    // `extraEvents` > 0: one launch of that many events past the quota.
+    bool playSavedGame(const SavedGame& game, int launches, int64_t extraEvents);
     bool launch(const SavedGame& game, bool first, int64_t eventBudget);
     bool endLaunch(bool kill);
     // Sends the queued lines, reads to the marker and applies the event lines.
