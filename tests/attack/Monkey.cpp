@@ -122,14 +122,18 @@ bool Monkey::run() {
     while (m_stats.events < m_config.eventQuota) {
         // Levels still to visit need a saved game that opens them; past a
         // third of the quota, make sure one comes.
+        // The first saved game's kind goes by the seed, so players of
+        // consecutive seeds start from every kind.
         SavedGameKind kind;
         double r = unit();
-        if (pending() && m_stats.events > m_config.eventQuota / 3)
+        if (m_savedGameNumber == 0)
+            kind = kSavedGameKinds[m_config.seed % std::size(kSavedGameKinds)];
+        else if (pending() && m_stats.events > m_config.eventQuota / 3)
             kind = SavedGameKind::AllOpen;
         else
-            kind = r < 0.25   ? SavedGameKind::Fresh
-                   : r < 0.6  ? SavedGameKind::AllOpen
-                   : r < 0.85 ? SavedGameKind::MidProgress
+            kind = r < 0.2    ? SavedGameKind::Fresh
+                   : r < 0.5  ? SavedGameKind::AllOpen
+                   : r < 0.75 ? SavedGameKind::MidProgress
                               : SavedGameKind::Damaged;
         SavedGame game = makeSavedGame(kind, m_random);
         if (!playSavedGame(game, between(1, 4), 0)) return false;
