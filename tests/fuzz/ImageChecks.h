@@ -7,6 +7,8 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Texture.h"
 
+#include <SDL.h>
+
 namespace fuzz {
 
 // The largest texture side the engine makes (its render textures' limit).
@@ -22,13 +24,17 @@ inline void startImageTarget() {
 }
 
 // The texture claims no more than the cap, and its pixels (decoded, or the
-// stand-in box of a missing or unreadable file) can be made.
+// stand-in box of a missing or unreadable file) are made within it too.
 inline void checkTexture(engine::Texture2D* texture, const std::string& what) {
     if (!texture) return;
     engine::Size claimed = texture->size();
     FUZZ_CHECK("texture-size-capped", claimed.width <= kMaxTextureSide && claimed.height <= kMaxTextureSide,
                what + " claims " + number(claimed.width) + " x " + number(claimed.height));
-    if (claimed.width * claimed.height <= kMaxPixelsMade) (void)texture->surface();
+    if (claimed.width * claimed.height > kMaxPixelsMade) return;
+    SDL_Surface* pixels = texture->surface();
+    FUZZ_CHECK("decoded-size-capped", pixels->w <= kMaxTextureSide && pixels->h <= kMaxTextureSide,
+               what + " claims " + number(claimed.width) + " x " + number(claimed.height) + " but decodes to " +
+                   number(pixels->w) + " x " + number(pixels->h));
 }
 
 } // namespace fuzz
