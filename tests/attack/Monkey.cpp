@@ -25,6 +25,10 @@ constexpr int kLevelTagBase = 1000;
 constexpr int kLevelCount = 32;
 // A level button at full opacity is open; locked ones are dimmed.
 constexpr int kOpenOpacity = 200;
+// The rounds' guiding hand.
+constexpr const char* kHandImage = "Hand_Hint.png";
+// Steps a tour gives one visit of a level to reach its result.
+constexpr int kTourStepsPerAttempt = 1500;
 
 std::string number(double value) {
     char buffer[32];
@@ -149,25 +153,33 @@ bool Monkey::tour() {
     std::error_code ec;
     fs::remove_all(m_config.workDir, ec);
     fs::create_directories(m_config.workDir, ec);
-    m_config.levelsToVisit.clear();
-    for (int level = 1; level <= kLevelCount; ++level)
-        m_config.levelsToVisit.push_back(level);
+    if (m_config.levelsToVisit.empty())
+        for (int level = 1; level <= kLevelCount; ++level)
+            m_config.levelsToVisit.push_back(level);
+    auto toFinish = [this] {
+        return std::count_if(m_config.levelsToVisit.begin(), m_config.levelsToVisit.end(),
+                             [&](int level) { return !m_stats.levelsFinished.count(level); });
+    };
     SavedGame game = makeSavedGame(SavedGameKind::AllOpen, m_random);
     m_model = StoreModel();
     ++m_savedGameNumber;
     m_stats.savedGames[savedGameName(game.kind)]++;
     if (!launch(game, true, 0)) return false;
     // One process for the whole tour: what it leaks adds up to its exit.
-    const int kMaxStepsPerLevel = 6000;
-    std::size_t finished = 0;
-    for (int steps = 0; m_stats.levelsFinished.size() < kLevelCount; ++steps) {
-        if (m_stats.levelsFinished.size() != finished) {
-            finished = m_stats.levelsFinished.size();
+    const int kMaxStepsPerLevel = 4 * kTourStepsPerAttempt + 2000;
+    auto left = toFinish();
+    for (int steps = 0; toFinish() > 0; ++steps) {
+        if (toFinish() != left) {
+            left = toFinish();
             steps = 0;
         }
-        if (steps > kMaxStepsPerLevel)
+        if (steps > kMaxStepsPerLevel) {
+            std::string levels;
+            for (int level : m_config.levelsToVisit)
+                if (!m_stats.levelsFinished.count(level)) levels += " " + std::to_string(level);
             return fail("tour-reaches-every-result",
-                        "the tour got stuck after finishing " + std::to_string(finished) + " levels");
+                        "the tour got stuck in " + m_scene + "; not played to their result:" + levels);
+        }
         if (!step()) return false;
     }
     return endLaunch(false);
@@ -298,6 +310,7 @@ std::optional<std::vector<std::string>> Monkey::exchange() {
         if (text.rfind("scene ", 0) != 0) continue;
         m_scene = text.substr(6);
         m_stepsOnScene = 0;
+        m_handTrail.clear();
         m_resultSeen = false;
         if (m_scene == "GP_Map") {
             m_currentLevel = 0;
@@ -708,10 +721,36 @@ void Monkey::actInGame(const SceneDump& dump) {
         return;
     }
 
-    // A round that never ends is a fault too, but the runner's timeout and
-    // the tour's step limit catch it; here just play.
-    double r = unit();
+    // The guiding hand shows the next step: where it has been lately is a
+    // tap (it stayed) or a drag (it moved) to copy now and then.
+    const DumpNode* hand = nullptr;
+    for (const DumpNode& node : dump.nodes())
+        if (node.shown && node.content == kHandImage && SceneDump::onScreen(node.anchorX, node.anchorY)) hand = &node;
+    if (hand) {
+        m_handTrail.emplace_back(hand->anchorX, hand->anchorY);
+        if (m_handTrail.size() > 40) m_handTrail.erase(m_handTrail.begin());
+    }
     bool tour = m_mode == Mode::Tour;
+    // A tour that can't get a round going leaves it and comes back for it.
+    if (tour && m_stepsOnScene > kTourStepsPerAttempt) {
+        command("back");
+        frames(30);
+        return;
+    }
+    double r = unit();
+    if (hand && m_handTrail.size() >= 2 && r < 0.12) {
+        auto [x1, y1] = m_handTrail.front();
+        auto [x2, y2] = m_handTrail.back();
+        if (std::hypot(x2 - x1, y2 - y1) > 40)
+            command("drag " + number(x1) + " " + number(y1) + " " + number(x2) + " " + number(y2) + " " +
+                    seconds(coordinate(0.2f, 0.6f)));
+        else
+            command("tap " + number(x2) + " " + number(y2));
+        m_handTrail.clear();
+        frames(between(1, 10));
+        return;
+    }
+    r = unit();
     std::vector<Target> targets = sprites(dump);
     if (r < 0.6 && !targets.empty())
         tapSomething(targets);

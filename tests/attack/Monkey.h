@@ -62,8 +62,9 @@ public:
 
     // Random play until the event quota. False on the first failure.
     bool run();
-    // Every level from an all-open saved game, each played to its result, in
-    // one process that then quits (a leak checker reports at its exit).
+    // The levels to visit (all 32 when none are given) from an all-open saved
+    // game, each played to its result, in one process that then quits (a
+    // leak checker reports at its exit).
     bool tour();
 
     const MonkeyStats& stats() const { return m_stats; }
@@ -147,7 +148,8 @@ private:
     bool m_resultSeen = false;
     int m_mapTarget = 0;
     int m_stepsOnScene = 0;
-    std::set<int> m_visited; // by this player
+    std::set<int> m_visited;                          // by this player
+    std::vector<std::pair<float, float>> m_handTrail; // the guiding hand's last places
 };
 
 } // namespace attack

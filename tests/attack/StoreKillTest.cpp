@@ -149,13 +149,17 @@ int reap(pid_t pid) {
     return status;
 }
 
-// One byte from the child: it has loaded the store and begins to write.
-bool awaitReady(int fd) {
-    char byte = 0;
-    ssize_t n;
-    while ((n = ::read(fd, &byte, 1)) < 0 && errno == EINTR) {
+// Reads the child's report up to its "R": it has loaded the store and
+// begins to write. What came before (the load's log lines) goes to `before`.
+bool awaitReady(int fd, std::string* before = nullptr) {
+    for (;;) {
+        char byte = 0;
+        ssize_t n = ::read(fd, &byte, 1);
+        if (n < 0 && errno == EINTR) continue;
+        if (n != 1) return false;
+        if (byte == 'R') return true;
+        if (before) before->push_back(byte);
     }
-    return n == 1;
 }
 
 class TempDir {
@@ -349,17 +353,24 @@ TEST(StoreTwoProcessesTest, TheSecondIsRefusedAndNoReadSeesATornFile) {
     Child first = startWriter(path, 1, "A", 2, 1000000);
     ASSERT_TRUE(awaitReady(first.fromChild));
     Child second = startWriter(path, 2, "B", 2, 400);
-    ASSERT_TRUE(awaitReady(second.fromChild));
+    std::string firstReport, secondReport;
+    ASSERT_TRUE(awaitReady(second.fromChild, &secondReport));
 
+    // Reads go on while the second process runs, and for a while after as
+    // the first goes on writing.
+    constexpr int kMinReads = 3000;
     int reads = 0, torn = 0, fromSecond = 0;
     std::string firstTorn;
     // Both report every generation; read as they go so neither blocks.
     fcntl(first.fromChild, F_SETFL, O_NONBLOCK);
     fcntl(second.fromChild, F_SETFL, O_NONBLOCK);
-    std::string firstReport, secondReport;
-    for (bool secondDone = false; !secondDone;) {
+    for (bool secondDone = false; !secondDone || reads < kMinReads;) {
         int status = 0;
-        secondDone = ::waitpid(second.pid, &status, WNOHANG) == second.pid;
+        if (!secondDone && ::waitpid(second.pid, &status, WNOHANG) == second.pid) {
+            secondDone = true;
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the second process did not end cleanly";
+            drain(second.fromChild, secondReport);
+        }
         drain(first.fromChild, firstReport);
         drain(second.fromChild, secondReport);
         std::ifstream in(path, std::ios::binary);
@@ -372,10 +383,6 @@ TEST(StoreTwoProcessesTest, TheSecondIsRefusedAndNoReadSeesATornFile) {
             if (torn++ == 0) firstTorn = *reason;
         } else if (writerOf(values) == "B") {
             ++fromSecond;
-        }
-        if (secondDone) {
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the second process did not end cleanly";
-            drain(second.fromChild, secondReport);
         }
     }
     ::close(second.toChild);
@@ -392,7 +399,6 @@ TEST(StoreTwoProcessesTest, TheSecondIsRefusedAndNoReadSeesATornFile) {
     int logLines = 0;
     std::istringstream lines(secondReport);
     for (std::string line; std::getline(lines, line);) {
-        if (!line.empty() && line[0] == 'R') line.erase(0, 1); // the ready byte has no newline
         if (line.rfind("log ", 0) != 0 && line.rfind("platform-log ", 0) != 0) continue;
         if (++logLines <= 4) secondLog += "  " + line + "\n";
     }

@@ -1,5 +1,6 @@
 // grubble-monkey: random play of the headless runner by several seeded
-// players at once, or (--tour) one tour of every level to its result.
+// players at once, or (--tour) a tour of every level to its result, the
+// levels shared out among the players.
 //
 //   grubble-monkey --sim PROGRAM --resources DIR --work-dir DIR
 //                  [--seed N] [--events N] [--players N] [--tour]
@@ -102,22 +103,8 @@ int main(int argc, char** argv) {
     if (!parseOptions(argc, argv, options)) return 2;
     std::string sizes = (fs::path(options.resources) / "image-sizes.tsv").string();
 
-    if (options.tour) {
-        attack::MonkeyConfig config{options.sim,  sizes, (fs::path(options.workDir) / "tour").string(),
-                                    options.seed, 0,     {}};
-        attack::Monkey monkey(config);
-        bool ok = monkey.tour();
-        std::printf("tour of every level, seed %llu\n", static_cast<unsigned long long>(options.seed));
-        printStats(monkey.stats());
-        if (!ok) {
-            printFailure(options.seed, *monkey.failure());
-            std::printf("0 passed, 1 failed\n");
-            return 1;
-        }
-        std::printf("1 passed, 0 failed\n");
-        return 0;
-    }
-
+    // Each player gets its share of the levels to steer into first (on a
+    // tour, to play to their results), and its share of the events.
     std::vector<attack::MonkeyStats> stats(static_cast<std::size_t>(options.players));
     std::vector<std::optional<attack::MonkeyFailure>> failures(stats.size());
     std::vector<std::thread> threads;
@@ -125,15 +112,17 @@ int main(int argc, char** argv) {
         attack::MonkeyConfig config;
         config.simProgram = options.sim;
         config.imageSizesPath = sizes;
-        config.workDir = (fs::path(options.workDir) / ("player-" + std::to_string(p))).string();
+        config.workDir =
+            (fs::path(options.workDir) / ((options.tour ? "tour-" : "player-") + std::to_string(p))).string();
         config.seed = options.seed + static_cast<uint64_t>(p);
         // The events split evenly; the rounding goes to the first players.
         config.eventQuota = options.events / options.players + (p < options.events % options.players ? 1 : 0);
         for (int level = p + 1; level <= 32; level += options.players)
             config.levelsToVisit.push_back(level);
-        threads.emplace_back([config, p, &stats, &failures] {
+        bool tour = options.tour;
+        threads.emplace_back([config, p, tour, &stats, &failures] {
             attack::Monkey monkey(config);
-            if (!monkey.run()) failures[static_cast<std::size_t>(p)] = *monkey.failure();
+            if (!(tour ? monkey.tour() : monkey.run())) failures[static_cast<std::size_t>(p)] = *monkey.failure();
             stats[static_cast<std::size_t>(p)] = monkey.stats();
         });
     }
@@ -143,8 +132,8 @@ int main(int argc, char** argv) {
     attack::MonkeyStats total;
     for (const auto& each : stats)
         total.add(each);
-    std::printf("random play: %d players, seeds %llu-%llu\n", options.players,
-                static_cast<unsigned long long>(options.seed),
+    std::printf("%s: %d players, seeds %llu-%llu\n", options.tour ? "tour of every level" : "random play",
+                options.players, static_cast<unsigned long long>(options.seed),
                 static_cast<unsigned long long>(options.seed + static_cast<uint64_t>(options.players) - 1));
     printStats(total);
 
@@ -155,8 +144,13 @@ int main(int argc, char** argv) {
             ++failed;
         }
     if (failed == 0) {
-        // Checks on the whole run: the players reached every level and won
-        // rounds, so the play went where the faults would be.
+        // Checks on the whole run: the players reached every level (a tour:
+        // played each to its result) and won rounds, so the play went where
+        // the faults would be.
+        if (options.tour && total.levelsFinished.size() != 32) {
+            std::printf("\nFAILED check every-level-finished: missing %s\n", levelList(total.levelsFinished).c_str());
+            ++failed;
+        }
         if (total.levelsEntered.size() != 32) {
             std::printf("\nFAILED check every-level-entered: missing %s\n", levelList(total.levelsEntered).c_str());
             ++failed;
