@@ -117,7 +117,9 @@ bool Simulator::setUp() {
         }
         director.setRenderer(m_softwareRenderer.get());
     } else {
-        director.setRenderer(&m_nullRenderer);
+        // Nothing looks at the frames: the draw pass is skipped. A shot draws
+        // its frame itself, render textures draw with their own renderer.
+        director.setRenderer(nullptr);
     }
     std::fflush(stdout);
     return true;
