@@ -153,6 +153,9 @@ const SdlRenderer::DeviceTexture* SdlRenderer::deviceTexture(const Texture2D* te
     device.widthPixels = pixels->w;
     device.heightPixels = pixels->h;
     if (!m_software) SDL_SetTextureScaleMode(device.texture, SDL_ScaleModeLinear);
+    // Our copy is all that drawing needs; an image's pixels can be loaded
+    // again should another renderer want them.
+    texture->releaseReloadablePixels();
     return &device;
 }
 

@@ -164,6 +164,25 @@ TEST_F(DirectorTest, WhileAReplacementIsPendingNewTouchesAndTheBackKeyAreDropped
     EXPECT_EQ(log, (Log{"NextLayer touch began", "NextLayer touch ended", "NextLayer back"}));
 }
 
+TEST_F(DirectorTest, ReplacingASceneDropsTheImagesOnlyTheOldOneUsed) {
+    TextureCache& cache = TextureCache::shared();
+    cache.removeAllTextures();
+    Layer* old = startScene<Layer>();
+    old->addChild(Sprite::create("only-old.png"));
+    old->addChild(Sprite::create("both.png"));
+    const uint64_t oldOnly = cache.addImage("only-old.png")->id();
+    Texture2D* both = cache.addImage("both.png");
+
+    Layer* next = Layer::create();
+    next->addChild(Sprite::create("both.png"));
+    next->addChild(Sprite::create("only-new.png"));
+    Director::shared().replaceScene(sceneWith(next));
+    step();
+    EXPECT_FALSE(Texture2D::isLive(oldOnly));
+    EXPECT_EQ(cache.textureCount(), 2u);
+    EXPECT_EQ(cache.addImage("both.png"), both);
+}
+
 TEST_F(DirectorTest, BuildTimeActionsAndTimersCountFromTheFirstFrameOnScreen) {
     struct Case {
         const char* name;
