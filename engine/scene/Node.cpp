@@ -229,7 +229,7 @@ std::size_t Node::numberOfRunningActions() const {
 
 // --- Schedules --------------------------------------------------------------
 
-void Node::scheduleKey(const SelectorKey& key, std::function<void(float)> callback, float intervalSeconds,
+void Node::scheduleKey(const SelectorKey& key, std::function<void(float)> callback, double intervalSeconds,
                        bool repeat) {
     Director::shared().scheduler().schedule(this, key, std::move(callback), intervalSeconds, repeat);
 }
@@ -242,7 +242,7 @@ bool Node::isScheduledKey(const SelectorKey& key) const {
     return Director::shared().scheduler().isScheduled(this, key);
 }
 
-void Node::scheduleNamed(const std::string& name, std::function<void(float)> callback, float intervalSeconds,
+void Node::scheduleNamed(const std::string& name, std::function<void(float)> callback, double intervalSeconds,
                          bool repeat) {
     scheduleKey(SelectorKey::named(name), std::move(callback), intervalSeconds, repeat);
 }

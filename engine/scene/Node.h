@@ -118,20 +118,20 @@ public:
     std::size_t numberOfRunningActions() const;
 
     // --- Schedules (member functions of this node, or named callbacks) --------
-    template <class T> void schedule(void (T::*fn)(), float intervalSeconds = 0.0f) {
+    template <class T> void schedule(void (T::*fn)(), double intervalSeconds = 0.0) {
         scheduleKey(
             SelectorKey::of(fn), [self = static_cast<T*>(this), fn](float) { (self->*fn)(); }, intervalSeconds, true);
     }
-    template <class T> void schedule(void (T::*fn)(float), float intervalSeconds = 0.0f) {
+    template <class T> void schedule(void (T::*fn)(float), double intervalSeconds = 0.0) {
         scheduleKey(
             SelectorKey::of(fn), [self = static_cast<T*>(this), fn](float dt) { (self->*fn)(dt); }, intervalSeconds,
             true);
     }
-    template <class T> void scheduleOnce(void (T::*fn)(), float delaySeconds) {
+    template <class T> void scheduleOnce(void (T::*fn)(), double delaySeconds) {
         scheduleKey(
             SelectorKey::of(fn), [self = static_cast<T*>(this), fn](float) { (self->*fn)(); }, delaySeconds, false);
     }
-    template <class T> void scheduleOnce(void (T::*fn)(float), float delaySeconds) {
+    template <class T> void scheduleOnce(void (T::*fn)(float), double delaySeconds) {
         scheduleKey(
             SelectorKey::of(fn), [self = static_cast<T*>(this), fn](float dt) { (self->*fn)(dt); }, delaySeconds,
             false);
@@ -140,12 +140,12 @@ public:
     template <class T, class... A> bool isScheduled(void (T::*fn)(A...)) const {
         return isScheduledKey(SelectorKey::of(fn));
     }
-    void scheduleNamed(const std::string& name, std::function<void(float)> callback, float intervalSeconds,
+    void scheduleNamed(const std::string& name, std::function<void(float)> callback, double intervalSeconds,
                        bool repeat = true);
     void unscheduleNamed(const std::string& name);
     void unscheduleAllSelectors();
 
-    void scheduleKey(const SelectorKey& key, std::function<void(float)> callback, float intervalSeconds, bool repeat);
+    void scheduleKey(const SelectorKey& key, std::function<void(float)> callback, double intervalSeconds, bool repeat);
     void unscheduleKey(const SelectorKey& key);
     bool isScheduledKey(const SelectorKey& key) const;
 
