@@ -11,7 +11,7 @@
 // second JNI argument is not used):
 //
 //   nativeInit(int width, int height)      the game's RendererInitEntry
-//   nativeRender()                         one frame
+//   nativeRender()                         one frame, of the real time since the last
 //   nativeTouchBegan(int id, float x, float y)   view pixels, origin top-left
 //   nativeTouchMoved / nativeTouchEnded / nativeTouchCancelled (same arguments)
 //   nativeBackKey()
@@ -31,10 +31,25 @@
 // mean the GL context was re-created.
 extern "C" JNIEXPORT void JNICALL RendererInitEntry(JNIEnv* env, jobject thiz, jint width, jint height);
 
+#include <functional>
+
 namespace engine::natives {
 
-// One frame: Director::mainLoop with the director's animation interval.
+// One frame of the director's animation interval: the desktop and headless
+// hosts step fixed frames.
 void renderFrame();
+// One frame as long as the real time since the previous one: the Java
+// renderer's frames come as fast as the device draws them. Measured on a
+// monotonic clock and clamped to kMaxFrameSeconds, so a stall (a slow scene
+// build) does not throw the game ahead. The first frame, and the first after
+// pause() or resume(), lasts one animation interval: no time passes across a
+// pause.
+void renderTimedFrame();
+inline constexpr double kMaxFrameSeconds = 0.1;
+// The clock renderTimedFrame reads, in seconds (tests drive it by hand); null
+// puts the monotonic clock back. Forgets the previous frame's time.
+void setFrameClock(std::function<double()> clockSeconds);
+
 // A finger, by id, at a view location in frame pixels (origin top-left).
 void touchBegan(int id, float x, float y);
 void touchMoved(int id, float x, float y);
