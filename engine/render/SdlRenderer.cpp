@@ -174,14 +174,23 @@ void SdlRenderer::drawQuad(const DrawQuad& quad) {
     ++m_drawCalls;
     if (!(quad.size.width > 0 && quad.size.height > 0)) return;
     const DeviceTexture* device = nullptr;
+    DrawQuad clipped = quad;
     if (quad.texture) {
         device = deviceTexture(quad.texture);
         if (!device) return;
+        // Both ways of drawing take the same part of the texture.
+        const Size pixels(static_cast<float>(device->widthPixels), static_cast<float>(device->heightPixels));
+        if (quad.source.size.width > 0 && quad.source.size.height > 0) {
+            clipped.source = clipSourceToTexture(quad.source, pixels);
+            if (clipped.source.size.width <= 0) return;
+        } else {
+            clipped.source = Rect(Point(), pixels);
+        }
     }
     if (quad.transform.b == 0 && quad.transform.c == 0) {
-        drawQuadAsCopy(quad, device);
+        drawQuadAsCopy(clipped, device);
     } else {
-        drawQuadAsGeometry(quad, device);
+        drawQuadAsGeometry(clipped, device);
     }
 }
 
