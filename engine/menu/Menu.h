@@ -10,11 +10,10 @@
 
 namespace engine {
 
-// Touch priorities of the targeted handlers (lower is offered first). Menus
-// swallow the touches they take; the scroll strip sits in front of them and
-// lets every touch through.
+// The touch priority of menus (targeted handlers: lower is offered first).
+// Menus swallow the touches they take; a handler that must see every touch
+// first registers below it.
 inline constexpr int kMenuTouchPriority = -128;
-inline constexpr int kScrollStripTouchPriority = -150;
 
 enum class MenuState { Waiting, TrackingTouch };
 

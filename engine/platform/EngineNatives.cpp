@@ -85,36 +85,35 @@ void resume() {
 
 extern "C" {
 
-JNIEXPORT void JNICALL GRUBBLESTOMPS_ENGINE_NATIVE(nativeRender)(JNIEnv*, jobject) {
+JNIEXPORT void JNICALL ENGINE_RENDERER_NATIVE(nativeRender)(JNIEnv*, jobject) {
     engine::natives::renderTimedFrame();
 }
 
-JNIEXPORT void JNICALL GRUBBLESTOMPS_ENGINE_NATIVE(nativeTouchBegan)(JNIEnv*, jobject, jint id, jfloat x, jfloat y) {
+JNIEXPORT void JNICALL ENGINE_RENDERER_NATIVE(nativeTouchBegan)(JNIEnv*, jobject, jint id, jfloat x, jfloat y) {
     engine::natives::touchBegan(id, x, y);
 }
 
-JNIEXPORT void JNICALL GRUBBLESTOMPS_ENGINE_NATIVE(nativeTouchMoved)(JNIEnv*, jobject, jint id, jfloat x, jfloat y) {
+JNIEXPORT void JNICALL ENGINE_RENDERER_NATIVE(nativeTouchMoved)(JNIEnv*, jobject, jint id, jfloat x, jfloat y) {
     engine::natives::touchMoved(id, x, y);
 }
 
-JNIEXPORT void JNICALL GRUBBLESTOMPS_ENGINE_NATIVE(nativeTouchEnded)(JNIEnv*, jobject, jint id, jfloat x, jfloat y) {
+JNIEXPORT void JNICALL ENGINE_RENDERER_NATIVE(nativeTouchEnded)(JNIEnv*, jobject, jint id, jfloat x, jfloat y) {
     engine::natives::touchEnded(id, x, y);
 }
 
-JNIEXPORT void JNICALL GRUBBLESTOMPS_ENGINE_NATIVE(nativeTouchCancelled)(JNIEnv*, jobject, jint id, jfloat x,
-                                                                         jfloat y) {
+JNIEXPORT void JNICALL ENGINE_RENDERER_NATIVE(nativeTouchCancelled)(JNIEnv*, jobject, jint id, jfloat x, jfloat y) {
     engine::natives::touchCancelled(id, x, y);
 }
 
-JNIEXPORT void JNICALL GRUBBLESTOMPS_ENGINE_NATIVE(nativeBackKey)(JNIEnv*, jobject) {
+JNIEXPORT void JNICALL ENGINE_RENDERER_NATIVE(nativeBackKey)(JNIEnv*, jobject) {
     engine::natives::backKey();
 }
 
-JNIEXPORT void JNICALL GRUBBLESTOMPS_ENGINE_NATIVE(nativePause)(JNIEnv*, jobject) {
+JNIEXPORT void JNICALL ENGINE_RENDERER_NATIVE(nativePause)(JNIEnv*, jobject) {
     engine::natives::pause();
 }
 
-JNIEXPORT void JNICALL GRUBBLESTOMPS_ENGINE_NATIVE(nativeResume)(JNIEnv*, jobject) {
+JNIEXPORT void JNICALL ENGINE_RENDERER_NATIVE(nativeResume)(JNIEnv*, jobject) {
     engine::natives::resume();
 }
 

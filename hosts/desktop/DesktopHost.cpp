@@ -12,6 +12,7 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/View.h"
+#include "shell/NativeEntry.h"
 
 #include <SDL.h>
 

@@ -16,6 +16,7 @@
 #include "engine/store/SettingsStore.h"
 #include "hosts/sim/NodeDump.h"
 #include "hosts/sim/ScriptLine.h"
+#include "shell/NativeEntry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -34,7 +34,7 @@ protected:
     // One frame through the renderer's JNI entry, `seconds` after the last.
     void frameAfter(double seconds) {
         now += seconds;
-        GRUBBLESTOMPS_ENGINE_NATIVE(nativeRender)(nullptr, nullptr);
+        ENGINE_RENDERER_NATIVE(nativeRender)(nullptr, nullptr);
     }
 
     double now = 1000.0;
