@@ -10,9 +10,9 @@
 
 namespace engine {
 
-// Touch priorities of the targeted handlers (lower is offered first). Menus
-// swallow the touches they take; the scroll strip sits in front of them and
-// lets every touch through.
+// The touch priority of menus (targeted handlers: lower is offered first).
+// Menus swallow the touches they take; a handler that must see every touch
+// first registers below it.
 inline constexpr int kMenuTouchPriority = -128;
 
 enum class MenuState { Waiting, TrackingTouch };

@@ -203,6 +203,42 @@ TEST_F(SimRunnerTest, DumpPrintsTheRunningSceneOneNodeALine) {
     EXPECT_EQ(first[1].rfind("  ", 0), 0u) << "children are indented two spaces";
 }
 
+// The lines between "echo FROM" and "echo TO" that contain `text`.
+int countBetween(const std::string& out, const std::string& from, const std::string& to, const std::string& text) {
+    std::size_t begin = out.find("] echo " + from + "\n");
+    std::size_t end = out.find("] echo " + to + "\n");
+    if (begin == std::string::npos || end == std::string::npos || end < begin) return -1;
+    int count = 0;
+    for (std::size_t at = out.find(text, begin); at != std::string::npos && at < end; at = out.find(text, at + 1))
+        ++count;
+    return count;
+}
+
+// Input queued behind a slow frame: a second back key, or a second tap on a
+// button that leaves the scene, arrives while the replacement is pending and
+// must not build the next scene again.
+TEST_F(SimRunnerTest, ASecondBackOrTapBeforeTheNextFrameBuildsNoSecondScene) {
+    const std::string script = "store-set Game_Level int 1\n"
+                               "wait 0.5\ntap 398 177\nwait 5\ntap 434 300\n" // splash, title
+                               "wait 2.1\ntap 414 146\nwait 3.4\n"            // level 2 from the map
+                               "echo backs\nback\nback\nframes 2\necho backs done\n"
+                               "wait 2.1\ntap 414 146\nwait 77\n" // level 2 again, to its result
+                               "echo replay\ndown 384 290\nup 384 290\ndown 384 290\nup 384 290\nframes 2\n"
+                               "echo replay done\n";
+    RunResult result = run(script, "--seed 1");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string& out = result.out;
+    EXPECT_EQ(countBetween(out, "backs", "backs done", "sendScreen (Ljava/lang/String;)V \"Grubblestomps_GP_Map\""), 1)
+        << out;
+    EXPECT_EQ(countBetween(out, "backs", "backs done", "] scene GP_Map"), 1);
+    EXPECT_EQ(
+        countBetween(out, "replay", "replay done", "sendScreen (Ljava/lang/String;)V \"Grubblestomps_Germs_PlayArea\""),
+        1)
+        << out;
+    EXPECT_EQ(countBetween(out, "replay", "replay done", "\"BtnpressSound.m4a\""), 1);
+    EXPECT_EQ(countBetween(out, "replay", "replay done", "] scene Germs_PlayArea"), 1);
+}
+
 TEST_F(SimRunnerTest, WithoutADataDirTheFirstLineNamesANewTemporaryOne) {
     RunResult result = run("quit\necho never\n", "--data-dir ''");
     // An empty --data-dir is refused; the default makes one.
