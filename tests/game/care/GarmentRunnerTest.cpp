@@ -327,8 +327,9 @@ void GarmentRunnerFixture::playIron(PipedRunner& r) {
         r.run("down " + point(spray.x, spray.y));
         double fx = spray.x, fy = spray.y;
         for (int pass = 0; pass < 40; ++pass) {
+            const std::vector<DumpNode> nodes = r.dump();
             const DumpNode* driest = nullptr;
-            for (const DumpNode& n : r.dump())
+            for (const DumpNode& n : nodes)
                 if (n.content.rfind("Water_Drop", 0) == 0 && n.opacity <= 149 &&
                     (!driest || n.opacity < driest->opacity))
                     driest = &n;

@@ -285,6 +285,19 @@ TEST_F(WashingTest, UnloadingEndsTheRoundEarlyAndTheSecondsLeftGiveTheStars) {
     }
 }
 
+// The early end parks the hand once, in the game's last step; the frame's
+// early finish leaves it where it is.
+TEST_F(WashingTest, TheFramesEarlyFinishLeavesTheHandToTheGame) {
+    openWorld1();
+    ASSERT_TRUE(game->handHint->isVisible());
+    const Point wiggling = game->handHint->position();
+    game->FinishRound();
+    EXPECT_EQ(game->finishRoundDone, 1);
+    EXPECT_TRUE(game->handHint->isVisible());
+    EXPECT_EQ(game->handHint->position(), wiggling);
+    EXPECT_GT(game->handHint->numberOfRunningActions(), 0u);
+}
+
 // A press that runs at time-up ticks on silently (no touch end comes), and
 // the result stops it, so its end can't stop the result's voice.
 TEST_F(WashingTest, APressHeldAcrossTimeUpIsCutAtTheResult) {
