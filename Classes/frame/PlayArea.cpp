@@ -356,7 +356,6 @@ void PlayArea::FinishRound() {
     setMenuTouch(gearMenu, false);
     const FrameValues& v = values();
     if (v.finishTouchOff) setTouchEnabled(false);
-    if (v.finishParksHand) HandHint::HintPark(handHint, HandHint::Park::Hide);
     stopActions(timerBar);
     unschedule(&PlayArea::TimerClock);
     scheduleOnce(&PlayArea::GameOverAction, kResultDelaySeconds);

@@ -338,8 +338,10 @@ TEST_F(FrameFixture, NextButtonFollowsTheChainInTheSameWorld) {
     };
     for (const Hop& hop : chain) {
         PlayArea* game = open(hop.from, 3);
-        tap(game->nextMenu->position());
-        step();
+        buildScene(frameValues(hop.from).next, [&] {
+            tap(game->nextMenu->position());
+            step();
+        });
         EXPECT_EQ(sceneName(), hop.to);
         EXPECT_EQ(Char_Selection_Global, 3);
         PlayArea* next = layer();
