@@ -259,6 +259,9 @@ void EatingCompition_PlayArea::takeFruit() {
     }
     fruitOut = true;
     reorderChild(childFruit, kFruitTakenZ);
+    // A fruit taken while it slides back to the basket stops there, or the
+    // rest of the slide would add to the drag and carry it off the plate.
+    childFruit->stopAllActions();
     childFruit->setPosition(childBasket->position());
     // Every take draws a new kind.
     childFruitKind = randomFruitKind();

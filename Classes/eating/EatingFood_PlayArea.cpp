@@ -360,7 +360,12 @@ void EatingFood_PlayArea::touchesBegan(const engine::TouchSet& touches) {
     pickWishedFood();
     // The plate food shows from its pick until it reaches the mouth, so a
     // food can be fed once only.
-    if (plateBusy && plateFood->isVisible() && plateFood->boundingBox().containsPoint(touchPoint)) plateFoodHeld = true;
+    if (plateBusy && plateFood->isVisible() && plateFood->boundingBox().containsPoint(touchPoint)) {
+        plateFoodHeld = true;
+        // Caught while it slides back to the plate: the slide stops, or its
+        // remaining distance would add to the drag and leave the food off the plate.
+        plateFood->stopAllActions();
+    }
 }
 
 void EatingFood_PlayArea::pickWishedFood() {
