@@ -27,7 +27,8 @@ enum class MenuState { Waiting, TrackingTouch };
 // touch-on, with every ancestor visible, and only when the touch lies on an
 // enabled, visible item: that item is selected and the menu tracks the touch.
 // Moved: the item under the finger becomes the selected one. Ended: the item
-// is unselected, then activated if it was still selected and enabled.
+// is unselected, then activated if it was still selected and enabled and
+// activatesAtEnd agrees.
 // Cancelled, or turned off, disabled, hidden or removed while tracking: the
 // item is unselected without activation and the menu waits again.
 class Menu : public Layer {
