@@ -1,6 +1,6 @@
 #include "care/Iron_PlayArea.h"
 
-#include "care/CareBuild.h"
+#include "frame/ScenePieces.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
@@ -17,11 +17,11 @@
 #include <cstdio>
 #include <string>
 
-using care::addSprite;
-using care::loop;
-using care::play;
-using care::stopAllEffects;
 using engine::Point;
+using ScenePieces::addSprite;
+using ScenePieces::loopEffect;
+using ScenePieces::playEffect;
+using ScenePieces::stopAllEffects;
 
 engine::Scene* Iron_PlayArea::scene() {
     return sceneWithLayer(create(), "Iron_PlayArea");
@@ -134,7 +134,7 @@ bool Iron_PlayArea::BuildScene() {
     buildTouchRipple(this);
     buildResultPopUp(*this);
     showSoundStates();
-    play("Iron_Your_Clothes_Carefully.m4a");
+    playEffect("Iron_Your_Clothes_Carefully.m4a");
     armBackKey();
     buildInPlayButtons();
     return true;
@@ -214,7 +214,7 @@ void Iron_PlayArea::touchesBegan(const engine::TouchSet& touches) {
         if (!sprayed && !boardGarmentIroned()) {
             StepRefusal(spray, kSprayRest);
         } else if (!boardGarmentIroned()) {
-            loop("Iron.m4a");
+            loopEffect("Iron.m4a");
             HandHint::HintHideInPlace(handHint);
             ironHeld = true;
             reorderChild(iron, kHeldToolZ);
@@ -228,7 +228,7 @@ void Iron_PlayArea::touchesBegan(const engine::TouchSet& touches) {
 
     if (touchIn(spray)) {
         if (garmentTaken && !sprayed) {
-            loop("Single_Spray.m4a");
+            loopEffect("Single_Spray.m4a");
             HandHint::HintHideInPlace(handHint);
             sprayHeld = true;
             reorderChild(spray, kHeldToolZ);
@@ -252,7 +252,7 @@ void Iron_PlayArea::touchesBegan(const engine::TouchSet& touches) {
 }
 
 void Iron_PlayArea::foldTap() {
-    play("ClothFolding.m4a");
+    playEffect("ClothFolding.m4a");
     const int c = currentIndex;
     engine::Sprite* garment = garments[static_cast<std::size_t>(c)];
     const auto kind = garmentOfTag(garment->tag());
@@ -392,7 +392,7 @@ void Iron_PlayArea::touchesEnded(const engine::TouchSet& touches) {
     // Until the first fold tap, every touch end reminds.
     if (boardGarmentIroned() && foldCount == 1) {
         stopAllEffects();
-        play("Its_Time_To_Fold_It.m4a");
+        playEffect("Its_Time_To_Fold_It.m4a");
     }
     if (isGarmentIndex(heldIndex)) dropHeldGarment();
     // Later touch ends find the round finished already; FinishRound then does nothing.

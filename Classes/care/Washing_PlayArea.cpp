@@ -1,6 +1,6 @@
 #include "care/Washing_PlayArea.h"
 
-#include "care/CareBuild.h"
+#include "frame/ScenePieces.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
@@ -16,11 +16,11 @@
 #include <algorithm>
 #include <cstdio>
 
-using care::addSprite;
-using care::loop;
-using care::play;
-using care::stopAllEffects;
 using engine::Point;
+using ScenePieces::addSprite;
+using ScenePieces::loopEffect;
+using ScenePieces::playEffect;
+using ScenePieces::stopAllEffects;
 
 engine::Scene* Washing_PlayArea::scene() {
     return sceneWithLayer(create(), "Washing_PlayArea");
@@ -249,7 +249,7 @@ void Washing_PlayArea::touchesEnded(const engine::TouchSet& touches) {
     else
         runUnloadingChecks();
     // Between the end of the wash and the first drying press, every touch end reminds.
-    if (dryPhase && !dryDone && washCounter == 0) play("Try_To_Dry_Them.m4a");
+    if (dryPhase && !dryDone && washCounter == 0) playEffect("Try_To_Dry_Them.m4a");
     if (allTasksDone() && !roundFinished) {
         HandHint::HintPark(handHint, HandHint::Park::Hide);
         roundFinished = true;
@@ -260,8 +260,8 @@ void Washing_PlayArea::touchesEnded(const engine::TouchSet& touches) {
 void Washing_PlayArea::runLoadingChecks() {
     if (touchIn(doorHitBox) && !doorOpened) {
         stopAllEffects();
-        play("Door_Open.m4a");
-        play("Its_Time_To_Add_Your_Dirty_Clothes.m4a");
+        playEffect("Door_Open.m4a");
+        playEffect("Its_Time_To_Add_Your_Dirty_Clothes.m4a");
         doorOpened = true;
         door->setTexture(kDoorOpen);
         doorHitBox->setPosition(kDoorBoxOpen);
@@ -270,7 +270,7 @@ void Washing_PlayArea::runLoadingChecks() {
                                HandHint::LeadIn::ShowThenHalfSecond);
     }
     if (touchIn(doorHitBox) && doorOpened && allLoaded && !doorShut) {
-        play("Door_Open.m4a");
+        playEffect("Door_Open.m4a");
         doorShut = true;
         door->setTexture(kDoorClosed);
         doorHitBox->setPosition(kDoorBoxShut);
@@ -278,8 +278,8 @@ void Washing_PlayArea::runLoadingChecks() {
     }
     if (touchIn(drawer) && !drawerOpened && doorShut) {
         stopAllEffects();
-        play("Powder_Drawer_Open.m4a");
-        play("Lets_Add_Some_Detergent.m4a");
+        playEffect("Powder_Drawer_Open.m4a");
+        playEffect("Lets_Add_Some_Detergent.m4a");
         drawerOpened = true;
         drawer->setTexture(kDrawerOpen);
         wiggleAt(kPowderHandPoint, false);
@@ -306,12 +306,12 @@ void Washing_PlayArea::runLoadingChecks() {
         // It shows itself once the pouring is over; the drawer waits for it.
         HandHint::HintPausedJumpLoop(handHint);
         stopAllEffects();
-        play("Powder_Pouring.m4a");
+        playEffect("Powder_Pouring.m4a");
     }
     if (touchIn(drawer) && !drawerShut && powderPoured && handHint && handHint->isVisible()) {
         stopAllEffects();
-        play("Powder_Drawer_Open.m4a");
-        play("Switch_on_The_Machine.m4a");
+        playEffect("Powder_Drawer_Open.m4a");
+        playEffect("Switch_on_The_Machine.m4a");
         drawerShut = true;
         drawer->setTexture(kDrawerClosed);
         pointAndJump(kSwitchHandPoint, false);
@@ -326,7 +326,7 @@ void Washing_PlayArea::runLoadingChecks() {
     }
     if (touchIn(machineSwitch) && drawerShut && !machineOn) {
         machineOn = true;
-        play("SwitchBeep.m4a");
+        playEffect("SwitchBeep.m4a");
         machineSwitch->setTexture(kSwitchOff);
         pointAndJump(kTapHandPoint, true);
     }
@@ -335,7 +335,7 @@ void Washing_PlayArea::runLoadingChecks() {
     if (allGarmentsLoaded() && !allLoaded) {
         allLoaded = true;
         stopAllEffects();
-        play("Tap_On_The_Door_Now.m4a");
+        playEffect("Tap_On_The_Door_Now.m4a");
         wiggleAt(kDrumHandPoint, true);
     }
 }
@@ -345,7 +345,7 @@ void Washing_PlayArea::dropHeldGarment() {
     const auto i = static_cast<std::size_t>(heldIndex);
     engine::Sprite* garment = garments[i];
     if (garment && drumHitBox && garment->boundingBox().intersectsRect(drumHitBox->boundingBox())) {
-        play("ClothDrop.m4a");
+        playEffect("ClothDrop.m4a");
         reorderChild(garment, kDroppedZ);
         HandHint::HintHideInPlace(handHint);
         garment->stopAllActions();
@@ -368,28 +368,28 @@ void Washing_PlayArea::runUnloadingChecks() {
     if (touchIn(tap) && tap) tap->setTexture(kTapNormal);
     if (machineOn) {
         stopAllEffects();
-        play("Switch_Off_The_Machine.m4a");
+        playEffect("Switch_Off_The_Machine.m4a");
         pointAndJump(kSwitchHandPoint, true);
     }
     if (touchIn(machineSwitch) && machineOn) {
         machineOn = false;
         stopAllEffects();
-        play("SwitchBeep.m4a");
-        play("Tap_On_The_Door_Now.m4a");
+        playEffect("SwitchBeep.m4a");
+        playEffect("Tap_On_The_Door_Now.m4a");
         machineSwitch->setTexture(kSwitchOn);
         wiggleAt(kDoorHandPoint, true);
     } else if (touchIn(doorHitBox) && doorShut && !machineOn) {
         doorShut = false;
         stopAllEffects();
-        play("Door_Open.m4a");
-        play("Remove_The_Clean_Clothes_Now.m4a");
+        playEffect("Door_Open.m4a");
+        playEffect("Remove_The_Clean_Clothes_Now.m4a");
         door->setTexture(kDoorOpen);
         doorHitBox->setPosition(DesignSpace::parkingPoint);
         pointAndJump(kUnloadHandPoint, true);
     } else if (touchIn(doorHitBox) && doorOpened && !doorShut) {
         doorOpened = false;
         HandHint::HintHideInPlace(handHint);
-        play("Door_Open.m4a");
+        playEffect("Door_Open.m4a");
         door->setTexture(kDoorClosed);
     } else if (!doorShut) {
         for (int i = kGarmentCount - 1; i >= 0; --i) {
@@ -407,7 +407,7 @@ void Washing_PlayArea::runUnloadingChecks() {
         // Not guarded: every touch end here repeats it until the door is shut.
         if (allTasksDone() && doorOpened) {
             stopAllEffects();
-            play("Tap_On_The_Door_Now.m4a");
+            playEffect("Tap_On_The_Door_Now.m4a");
             doorHitBox->setPosition(kDoorBoxOpen);
             wiggleAt(kDrumHandPoint, true);
         }
@@ -435,8 +435,8 @@ void Washing_PlayArea::startPress() {
     // A second press never runs two ticks.
     unschedule(&Washing_PlayArea::Tap_Btn_Action);
     schedule(&Washing_PlayArea::Tap_Btn_Action, kTickSeconds);
-    loop("Washing_Machine.m4a");
-    loop("WashingBubbles.m4a");
+    loopEffect("Washing_Machine.m4a");
+    loopEffect("WashingBubbles.m4a");
 }
 
 void Washing_PlayArea::endPress() {
@@ -517,7 +517,7 @@ void Washing_PlayArea::wiggleAt(Point point, bool show) {
 void Washing_PlayArea::onTickBeforeClockSound() {
     if (secondsLeft == 120) {
         stopAllEffects();
-        play("Tap_On_The_Door_Now.m4a");
+        playEffect("Tap_On_The_Door_Now.m4a");
     }
 }
 
