@@ -244,6 +244,9 @@ void Washing_PlayArea::touchesMoved(const engine::TouchSet& touches) {
 void Washing_PlayArea::touchesEnded(const engine::TouchSet& touches) {
     if (touches.empty()) return;
     PlayArea::touchesEnded(touches);
+    // The pop-up takes every new touch; one that began before it opened ends
+    // here and must not stop the result's voice with the door line.
+    if (isGameOverDone()) return;
     if (!dryDone)
         runLoadingChecks();
     else

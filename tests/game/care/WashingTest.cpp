@@ -213,9 +213,12 @@ TEST_F(WashingTest, WashTicksAddUpAndDryingStartsAgainAtEachPress) {
     EXPECT_EQ(effectCount("Try_To_Dry_Them.m4a"), 2) << "every touch end until drying starts";
 
     // Drying: 30 ticks, a release, and the next press starts at 60 again.
+    // The drums turned forward while washing and turn back now.
+    const float washedTurn = game->dirtyDrum->rotation();
+    EXPECT_GT(washedTurn, 0.0f);
     pressTap(30);
     EXPECT_EQ(game->washCounter, 30);
-    EXPECT_LT(game->dirtyDrum->rotation(), game->cleanDrum->rotation() + 1) << "turning back";
+    EXPECT_LT(game->dirtyDrum->rotation(), washedTurn - 1000.0f) << "turning back";
     touchDown(kTap);
     EXPECT_EQ(game->washCounter, 60);
     step(60 * kTickFrames);
@@ -277,8 +280,15 @@ TEST_F(WashingTest, UnloadingEndsTheRoundEarlyAndTheSecondsLeftGiveTheStars) {
         tap(kAway);
         EXPECT_EQ(effectCount("Tap_On_The_Door_Now.m4a"), 2);
         const int score = game->score;
+        // A finger down before the result and lifted after it leaves the
+        // result's voice alone.
+        touchDown(kAway);
         step(3 * 60);
         ASSERT_TRUE(game->isGameOverDone());
+        clearEvents();
+        touchUp(kAway);
+        step();
+        EXPECT_TRUE(lines("audio effect").empty()) << lines("audio effect").front();
         EXPECT_EQ(game->score, score) << "the clock stopped";
         EXPECT_EQ(stored("Game3_Star"), c.stars);
         EXPECT_EQ(game->resultLabel->string(), "Level Completed");
