@@ -39,7 +39,8 @@ public:
     // the row's menu sees the same move.
     static constexpr int kTouchPriority = -150;
     // What the strip adds to each item's width for its scroll range, and the
-    // least last step (design points) that makes a row glide on.
+    // length (design points) a last step must exceed for the row to glide on;
+    // a step of exactly this length stops where the finger left it.
     static constexpr float kItemWidthMargin = 30.0f;
     static constexpr float kGlideMinStep = 10.0f;
 

@@ -1,6 +1,5 @@
 #include "care/Germs_PlayArea.h"
 
-#include "care/CarePieces.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Random.h"
@@ -9,15 +8,16 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "frame/DesignSpace.h"
+#include "frame/ScenePieces.h"
 #include "frame/StepFeedback.h"
 #include "shell/ButtonActions.h"
 
 #include <string>
 
-using CarePieces::addSprite;
-using CarePieces::numberedFile;
-using CarePieces::playEffect;
 using engine::Point;
+using ScenePieces::addSprite;
+using ScenePieces::formatNumber;
+using ScenePieces::playEffect;
 
 engine::Scene* Germs_PlayArea::scene() {
     return sceneWithLayer(create(), "Germs_PlayArea");
@@ -160,7 +160,7 @@ bool Germs_PlayArea::BuildScene() {
     flowerParticles = addParticles(this, "Flower_Particals.plist", DesignSpace::centre, kFlowersZ);
     CharacterCreate();
     schedule(&Germs_PlayArea::RandomExpression, kRandomExpressionSeconds);
-    dustCloth = engine::Sprite::create(numberedFile("Germs_Char%d_Dust_Cloth.png", kRigCharacter));
+    dustCloth = engine::Sprite::create(formatNumber("Germs_Char%d_Dust_Cloth.png", kRigCharacter));
     dustCloth->setScale(DesignSpace::scaleAvg);
     faceLayer->addChild(dustCloth, kDustClothZ);
     dustCloth->setPosition(kDustClothPoints[static_cast<std::size_t>(world() - 1)]);
@@ -178,7 +178,7 @@ bool Germs_PlayArea::BuildScene() {
 
 void Germs_PlayArea::buildGerms() {
     for (int i = 0; i < kGerms; ++i) {
-        engine::Sprite* germ = engine::Sprite::create(numberedFile("Germs%d_Char.png", i + 1));
+        engine::Sprite* germ = engine::Sprite::create(formatNumber("Germs%d_Char.png", i + 1));
         germ->setPosition(DesignSpace::parkingPoint);
         germ->setScale(0.0f, 0.0f);
         addChild(germ, kGermZ);
@@ -286,7 +286,7 @@ void Germs_PlayArea::GermsBlastAnimation(int i) {
 
     blastAnimation.reset(engine::Animation::create(kBlastSecondsPerFrame));
     for (int frame = 1; frame <= kBlastFrames; ++frame)
-        blastAnimation->addFrameWithFileName(numberedFile("Germs_Blast%d_Animation.png", frame));
+        blastAnimation->addFrameWithFileName(formatNumber("Germs_Blast%d_Animation.png", frame));
     blastAction.reset(engine::Animate::create(blastAnimation.get()));
     blastSprite->runAction(blastAction.get());
 

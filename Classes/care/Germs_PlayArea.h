@@ -47,7 +47,8 @@ public:
     // 20 or 15.
     void GermsBlastAnimation(int i);
 
-    // The girl's random expression, every 3.0 s while a round runs.
+    // The girl's random expression, every 3.0 s from the build on (through the
+    // countdown) until the result; each touch end starts its 3.0 s anew.
     void RandomExpression();
     // The girl (CharacterRig): her build, the rest pose and its re-arm, eye
     // follow back on, and her ten expressions.

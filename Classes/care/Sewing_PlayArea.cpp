@@ -1,6 +1,5 @@
 #include "care/Sewing_PlayArea.h"
 
-#include "care/CarePieces.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -12,14 +11,15 @@
 #include "engine/scene/Sprite.h"
 #include "frame/DesignSpace.h"
 #include "frame/HandHint.h"
+#include "frame/ScenePieces.h"
 #include "frame/StepFeedback.h"
 
 #include <string>
 
-using CarePieces::addSprite;
-using CarePieces::numberedFile;
-using CarePieces::playEffect;
 using engine::Point;
+using ScenePieces::addSprite;
+using ScenePieces::formatNumber;
+using ScenePieces::playEffect;
 
 engine::Scene* Sewing_PlayArea::scene() {
     return sceneWithLayer(create(), "Sewing_PlayArea");
@@ -190,7 +190,7 @@ void Sewing_PlayArea::buildSpotsAndPatches() {
 
 void Sewing_PlayArea::buildCloseUp() {
     clothCircle =
-        addSprite(this, numberedFile("Sewing_Char%d_Cloth_Circle.png", kRigCharacter), kCloseUpWaitingPoint, kCloseUpZ);
+        addSprite(this, formatNumber("Sewing_Char%d_Cloth_Circle.png", kRigCharacter), kCloseUpWaitingPoint, kCloseUpZ);
     strokeStep = 1;
     stitchSprite = addSprite(this, "SewingAnimation0.png", kCloseUpWaitingPoint, kCloseUpZ);
     stitchSprite->setRotation(kSeamStartRotation);
@@ -218,7 +218,7 @@ void Sewing_PlayArea::buildPicker() {
     pickerBoard->setVisible(false);
 
     for (int k = 1; k <= kStickers; ++k) {
-        const std::string file = numberedFile("Sewing_Clothes%d_Thumb.png", k);
+        const std::string file = formatNumber("Sewing_Clothes%d_Thumb.png", k);
         engine::MenuItemImage* thumb =
             engine::MenuItemImage::create(file, file, this, &Sewing_PlayArea::SewingClothes_ThumbAction);
         thumb->setScale(0.0f);
@@ -417,7 +417,7 @@ void Sewing_PlayArea::SewingClothes_ThumbAction(engine::MenuItem* item) {
     const auto spot = static_cast<std::size_t>(currentSpot);
     tornSpots[spot]->setVisible(false);
     patches[spot]->setVisible(true);
-    patches[spot]->setTexture(image(numberedFile("Sewing_Clothes%d_Char.png", sticker)));
+    patches[spot]->setTexture(image(formatNumber("Sewing_Clothes%d_Char.png", sticker)));
     // The next spot can be tapped.
     closeUpOpen = false;
     SewingClothesThumb_Hide();

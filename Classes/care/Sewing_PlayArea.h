@@ -57,10 +57,13 @@ public:
     // Closes the sticker picker; with all spots stitched it ends the round
     // early. Also GameOverAction's first step.
     void SewingClothesThumb_Hide();
-    // The burst on the latest patch, 1 s after the picker closes.
+    // The burst at the current spot's patch, 1 s after the picker closes,
+    // whether or not that patch shows (a close at the result, a spot opened
+    // in that second).
     void Particals_Cloth_Thumb();
 
-    // The girl's random expression, every 3.0 s while a round runs.
+    // The girl's random expression, every 3.0 s from the build on (through the
+    // countdown) until the result; each touch end starts its 3.0 s anew.
     void RandomExpression();
     // The girl (CharacterRig): her build, the rest pose and its re-arm, eye
     // follow back on, and her ten expressions.

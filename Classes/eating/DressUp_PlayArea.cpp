@@ -9,12 +9,14 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "frame/DesignSpace.h"
-#include "frame/FormatNumber.h"
+#include "frame/ScenePieces.h"
 #include "frame/StepFeedback.h"
 
 #include <string>
 
 namespace {
+
+using ScenePieces::formatNumber;
 
 using engine::Point;
 using Wardrobe = DressUp_PlayArea::Wardrobe;

@@ -11,6 +11,7 @@
 #include "engine/scene/Sprite.h"
 #include "frame/DesignSpace.h"
 #include "frame/HandHint.h"
+#include "frame/ScenePieces.h"
 #include "shell/Globals.h"
 
 #include <array>
@@ -26,6 +27,8 @@ EatingCompition_PlayArea* EatingCompition_PlayArea::create() {
 }
 
 namespace {
+
+using ScenePieces::playEffect;
 
 using engine::Point;
 
@@ -96,17 +99,11 @@ constexpr std::array<const char*, 3> kFruitParticles = {
 };
 
 std::string fruitImage(int kind, int part) {
-    char name[48];
-    std::snprintf(name, sizeof name, "EC_Fruit%d_Part%d.png", kind, part);
-    return name;
+    return ScenePieces::formatNumbers("EC_Fruit%d_Part%d.png", kind, part);
 }
 
 std::string girlImage(const char* word, int image = 0) {
     return rigImageFile(rigSettings(RigGame::EatingCompition).prefix, word, image);
-}
-
-void playEffect(const char* file) {
-    engine::audioEngine().playEffect(file, false);
 }
 
 int randomFruitKind() {
@@ -259,6 +256,9 @@ void EatingCompition_PlayArea::takeFruit() {
     }
     fruitOut = true;
     reorderChild(childFruit, kFruitTakenZ);
+    // A fruit taken while it slides back to the basket stops there, or the
+    // rest of the slide would add to the drag and carry it off the plate.
+    childFruit->stopAllActions();
     childFruit->setPosition(childBasket->position());
     // Every take draws a new kind.
     childFruitKind = randomFruitKind();

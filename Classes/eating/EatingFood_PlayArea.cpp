@@ -10,6 +10,7 @@
 #include "engine/scene/Sprite.h"
 #include "frame/DesignSpace.h"
 #include "frame/HandHint.h"
+#include "frame/ScenePieces.h"
 #include "frame/StepFeedback.h"
 #include "shell/Globals.h"
 
@@ -25,6 +26,11 @@ EatingFood_PlayArea* EatingFood_PlayArea::create() {
 }
 
 namespace {
+
+using ScenePieces::formatNumber;
+using ScenePieces::formatNumbers;
+using ScenePieces::loopEffect;
+using ScenePieces::playEffect;
 
 using engine::Point;
 
@@ -105,28 +111,12 @@ const Food& foodOf(int index) {
     return kFoods[static_cast<std::size_t>(index)];
 }
 
-std::string formatted(const char* format, int a) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, a);
-    return text;
-}
-
-std::string formatted(const char* format, int a, int b) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, a, b);
-    return text;
-}
-
 std::string thumbImage(int food) {
-    return formatted("EG_Food%d_Thumb.png", food + 1);
+    return formatNumber("EG_Food%d_Thumb.png", food + 1);
 }
 
 std::string eatingImage(int food, int frame) {
-    return formatted("EG_Food%d_%d_Anim.png", food + 1, frame);
-}
-
-void playEffect(const char* file, bool loop = false) {
-    engine::audioEngine().playEffect(file, loop);
+    return formatNumbers("EG_Food%d_%d_Anim.png", food + 1, frame);
 }
 
 // A permutation of the foods by rejection: each draw takes a food not yet
@@ -270,7 +260,7 @@ void EatingFood_PlayArea::PlayAction() {
     Fruit_Self2_Change();
     // Its id is not kept: the next stop of all effects ends it (each wish
     // starts it again).
-    playEffect(kConveyorSound, true);
+    loopEffect(kConveyorSound);
     startConveyor();
     Think_Fruit_Generate();
 }
@@ -335,7 +325,7 @@ void EatingFood_PlayArea::Think_Fruit_Generate() {
         return;
     }
     engine::audioEngine().stopAllEffects();
-    playEffect(kConveyorSound, true);
+    loopEffect(kConveyorSound);
     playEffect("IdeaPopup.m4a");
     Appreciation_Sound();
     plateBusy = false;
@@ -360,7 +350,12 @@ void EatingFood_PlayArea::touchesBegan(const engine::TouchSet& touches) {
     pickWishedFood();
     // The plate food shows from its pick until it reaches the mouth, so a
     // food can be fed once only.
-    if (plateBusy && plateFood->isVisible() && plateFood->boundingBox().containsPoint(touchPoint)) plateFoodHeld = true;
+    if (plateBusy && plateFood->isVisible() && plateFood->boundingBox().containsPoint(touchPoint)) {
+        plateFoodHeld = true;
+        // Caught while it slides back to the plate: the slide stops, or its
+        // remaining distance would add to the drag and leave the food off the plate.
+        plateFood->stopAllActions();
+    }
 }
 
 void EatingFood_PlayArea::pickWishedFood() {
@@ -384,7 +379,7 @@ void EatingFood_PlayArea::tryThumb(engine::Sprite* thumb, Point touchInShelf) {
         StepRefusal();
         return;
     }
-    playEffect(formatted("EG_Food%d.m4a", wish + 1).c_str());
+    playEffect(formatNumber("EG_Food%d.m4a", wish + 1).c_str());
     plateBusy = true;
     plateFood->removeFromParent();
     plateFood = engine::Sprite::create(eatingImage(wish, 1));
@@ -464,14 +459,14 @@ void EatingFood_PlayArea::EatingExpression(int chews) {
     // Looped until the next stop of all effects: the next wish, the
     // countdown after the tutorial's meal, or the time-up.
     if (foodOf(wish).drinks) {
-        playEffect("Drink.m4a", true);
+        loopEffect("Drink.m4a");
         // The drinking mouth, held for four frame times.
         for (int k = 0; k < 4; ++k)
-            chew->addFrameWithFileName(formatted("EG_Char%d_Lips_%d.png", kRigCharacter, 18));
+            chew->addFrameWithFileName(formatNumbers("EG_Char%d_Lips_%d.png", kRigCharacter, 18));
     } else {
-        playEffect("Bite.m4a", true);
+        loopEffect("Bite.m4a");
         for (int k = 1; k <= 4; ++k)
-            chew->addFrameWithFileName(formatted("EG_Char%d_Lips%d_Eating.png", kRigCharacter, k));
+            chew->addFrameWithFileName(formatNumbers("EG_Char%d_Lips%d_Eating.png", kRigCharacter, k));
     }
     playEatingPose(engine::Sequence::create({
         engine::Repeat::create(engine::Animate::create(chew), chews),

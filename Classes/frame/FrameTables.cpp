@@ -41,7 +41,6 @@ constexpr FrameValues sportsRow(GameKind kind, const char* name, int level, HudZ
         .timeUpDisablesSettings = false,
         .timeUpTouchOffEarly = false,
         .finishTouchOff = false,
-        .finishParksHand = false,
         .finishVoice = nullptr,
         .praiseLineCount = 14,
         .sportsLevelCompleteLines = true,
@@ -83,7 +82,6 @@ constexpr FrameValues otherRow(GameKind kind, const char* name, std::array<int, 
         .timeUpDisablesSettings = true,
         .timeUpTouchOffEarly = false,
         .finishTouchOff = false,
-        .finishParksHand = false,
         .finishVoice = nullptr,
         .praiseLineCount = 14,
         .sportsLevelCompleteLines = false,
@@ -124,7 +122,6 @@ constexpr FrameValues washingRow() {
     v.starter = CountdownStarter::ScheduleAtBuild;
     v.goHint = GoHint::WashingWiggle;
     v.touchOnAtGo = true;
-    v.finishParksHand = true;
     v.levelButtonPoint = {650, 850};
     v.nextButtonPoint = {650, 750};
     v.next = GameKind::EatingFood;

@@ -159,7 +159,6 @@ struct FrameValues {
     bool timeUpTouchOffEarly;
     // FinishRound's extra steps.
     bool finishTouchOff;
-    bool finishParksHand;
     const char* finishVoice; // null: none
     // Appreciation_Sound draws from the first praiseLineCount lines.
     int praiseLineCount;

@@ -14,10 +14,10 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/text/Label.h"
 #include "frame/DesignSpace.h"
-#include "frame/FormatNumber.h"
 #include "frame/GameScenes.h"
 #include "frame/HandHint.h"
 #include "frame/ProgressKeys.h"
+#include "frame/ScenePieces.h"
 #include "shell/ButtonActions.h"
 #include "shell/GP_Map.h"
 #include "shell/Globals.h"
@@ -28,6 +28,9 @@
 namespace {
 
 using engine::Point;
+using ScenePieces::formatNumber;
+using ScenePieces::playEffect;
+using ScenePieces::stopAllEffects;
 
 constexpr const char* kScreenNamePrefix = "Grubblestomps_";
 constexpr const char* kClickSound = "BtnpressSound.m4a";
@@ -87,14 +90,6 @@ constexpr float kFanClosedRotation = 180.0f;
 // Delays of the fan's turns and moves after a gear press.
 constexpr float kSoundTurnDelay = 0.5f, kLevelTurnDelay = 0.4f, kHomeTurnDelay = 0.3f;
 constexpr float kSoundMoveDelay = 0.2f, kLevelMoveDelay = 0.1f, kHomeMoveDelay = 0.0f;
-
-void playEffect(const char* file) {
-    engine::audioEngine().playEffect(file, false);
-}
-
-void stopAllEffects() {
-    engine::audioEngine().stopAllEffects();
-}
 
 void runTurn(engine::Node* node, float delaySeconds, float degrees) {
     if (!node) return;
@@ -356,7 +351,6 @@ void PlayArea::FinishRound() {
     setMenuTouch(gearMenu, false);
     const FrameValues& v = values();
     if (v.finishTouchOff) setTouchEnabled(false);
-    if (v.finishParksHand) HandHint::HintPark(handHint, HandHint::Park::Hide);
     stopActions(timerBar);
     unschedule(&PlayArea::TimerClock);
     scheduleOnce(&PlayArea::GameOverAction, kResultDelaySeconds);

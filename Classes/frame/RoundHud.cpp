@@ -6,10 +6,13 @@
 #include "engine/text/Label.h"
 #include "frame/DesignSpace.h"
 #include "frame/FrameTables.h"
+#include "frame/ScenePieces.h"
 
 #include <string>
 
 namespace {
+
+using ScenePieces::addSprite;
 
 constexpr const char* kHookLineImage = "Hook_Line.png";
 constexpr const char* kScoreBoardImage = "Score_Board.png";
@@ -27,14 +30,6 @@ constexpr engine::Color3B kClockColour{0, 0, 0};
 constexpr float kFullRingPercent = 100;
 // The top bar's hook line is anchored at the middle of its right edge.
 constexpr engine::Point kTopBarHookAnchor{1.0f, 0.5f};
-
-engine::Sprite* addSprite(engine::Node* layer, const char* image, engine::Point point, int z) {
-    engine::Sprite* sprite = engine::Sprite::create(image);
-    sprite->setPosition(point);
-    sprite->setScale(DesignSpace::scaleAvg);
-    layer->addChild(sprite, z);
-    return sprite;
-}
 
 engine::Label* addLabel(engine::Node* layer, const std::string& text, const char* font, float size,
                         engine::Color3B colour, engine::Point point, int z) {

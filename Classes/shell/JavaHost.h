@@ -8,10 +8,17 @@
 // The writable directory is $GRUBBLESTOMPS_DATA_DIR when set, else the
 // working directory. Resources come from the build's resource folder or a
 // `resources/` folder next to the program.
+//
+// Frames last the real time between the renderer's calls. When
+// $GRUBBLESTOMPS_FRAME_SECONDS holds a positive number, every frame lasts
+// that long instead, so a program that drives the renderer's calls itself
+// (the JVM test) gets the same game each run.
 class JavaHost {
 public:
     // The variable naming the writable directory.
     static constexpr const char* dataDirVariable = "GRUBBLESTOMPS_DATA_DIR";
+    // The variable giving a fixed frame length in seconds.
+    static constexpr const char* frameSecondsVariable = "GRUBBLESTOMPS_FRAME_SECONDS";
 
     // Called from JNI_OnLoad, on the Java thread that loads the library.
     static void prepare();

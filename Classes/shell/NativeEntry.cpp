@@ -1,6 +1,8 @@
 // The library's way in from the Java part: the load hook and the engine
 // renderer's initialisation entry.
 
+#include "shell/NativeEntry.h"
+
 #include "engine/base/Notification.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/EngineNatives.h"
@@ -47,4 +49,8 @@ extern "C" JNIEXPORT void JNICALL RendererInitEntry(JNIEnv* env, jobject thiz, j
     director.setGLDefaultValues();
 }
 
-GRUBBLESTOMPS_EXPORT_NATIVE_INIT(RendererInitEntry);
+// The same function as the renderer class's nativeInit, so the Java part and
+// the hosts reach the one entry: an alias rather than a wrapper (an alias must
+// live in the file that defines its target).
+extern "C" JNIEXPORT void JNICALL ENGINE_RENDERER_NATIVE(nativeInit)(JNIEnv*, jobject, jint, jint)
+    __attribute__((alias("RendererInitEntry")));

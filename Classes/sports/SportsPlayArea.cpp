@@ -9,6 +9,7 @@
 #include "engine/scene/Sprite.h"
 #include "frame/DesignSpace.h"
 #include "frame/HandHint.h"
+#include "frame/ScenePieces.h"
 #include "shell/ButtonActions.h"
 #include "shell/Globals.h"
 
@@ -20,6 +21,10 @@
 using engine::Point;
 
 namespace {
+
+using ScenePieces::addSprite;
+using ScenePieces::formatNumber;
+using ScenePieces::playEffect;
 
 constexpr float kStarterGrowSeconds = 1.0f;
 constexpr float kStarterSpinSeconds = 1.5f;
@@ -49,27 +54,8 @@ constexpr float kCatPauseSeconds = 0.5f;
 constexpr int kBombPenalty = 5;
 constexpr int kBallPoints = 10;
 
-// The picture of a format with one %d from the sports table.
-std::string imageName(const char* format, int number) {
-    char name[128];
-    std::snprintf(name, sizeof name, format, number);
-    return name;
-}
-
 float unitDraw() {
     return static_cast<float>(engine::random01());
-}
-
-void playEffect(const char* file) {
-    if (file) engine::audioEngine().playEffect(file);
-}
-
-engine::Sprite* addSprite(engine::Node* layer, const std::string& file, Point point, int z) {
-    engine::Sprite* sprite = engine::Sprite::create(file);
-    sprite->setPosition(point);
-    sprite->setScale(DesignSpace::scaleAvg);
-    layer->addChild(sprite, z);
-    return sprite;
 }
 
 } // namespace
@@ -169,7 +155,7 @@ void SportsPlayArea::buildSide(Side s) {
     SportsSide& nodes = side(s);
 
     std::string throwerFile =
-        row.hasThrowerCharacters ? imageName(row.throwerImage, nodes.throwerChar) : std::string(row.throwerImage);
+        row.hasThrowerCharacters ? formatNumber(row.throwerImage, nodes.throwerChar) : std::string(row.throwerImage);
     nodes.thrower = addSprite(this, throwerFile, values.throwerPoint, row.throwerZ);
     if (values.throwerFlipped) nodes.thrower->setFlipX(true);
     if (values.throwerHidden) nodes.thrower->setVisible(false);
@@ -198,7 +184,7 @@ void SportsPlayArea::buildSide(Side s) {
     if (row.hasThrowerCharacters) {
         nodes.throwAnimation.reset(engine::Animation::create(row.throwFrameSeconds));
         for (const char* frame : row.throwFrames)
-            nodes.throwAnimation->addFrameWithFileName(imageName(frame, nodes.throwerChar));
+            nodes.throwAnimation->addFrameWithFileName(formatNumber(frame, nodes.throwerChar));
         nodes.throwAnimate.reset(engine::Animate::create(nodes.throwAnimation.get()));
     }
 }
@@ -541,7 +527,7 @@ void SportsPlayArea::bombBlast(Side s, int slot, Point p) {
 
     nodes.blastAnimation.reset(engine::Animation::create(SportsPool::kBlastFrameSeconds));
     for (int frame = 1; frame <= SportsPool::kBlastFrameCount; ++frame)
-        nodes.blastAnimation->addFrameWithFileName(imageName(SportsLayout::kBlastFrameFormat, frame));
+        nodes.blastAnimation->addFrameWithFileName(formatNumber(SportsLayout::kBlastFrameFormat, frame));
     nodes.blastAnimate.reset(engine::Animate::create(nodes.blastAnimation.get()));
     // Earlier actions on the blast are not stopped: a blast cut short by the
     // next one on the same side plays on beside it.

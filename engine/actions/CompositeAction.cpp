@@ -3,18 +3,32 @@
 #include "engine/actions/ActionManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
+
+namespace {
+
+// Within the time slack of 0 or of the end counts as that point.
+double snappedToEnds(double seconds, double durationSeconds) {
+    if (std::abs(seconds - durationSeconds) <= kActionTimeSlackSeconds) return durationSeconds;
+    if (std::abs(seconds) <= kActionTimeSlackSeconds) return 0.0;
+    return seconds;
+}
+
+} // namespace
 
 void updateActionAtTime(FiniteTimeAction& action, double seconds) {
     if (auto* composite = dynamic_cast<CompositeAction*>(&action)) {
         composite->setTime(seconds);
         return;
     }
-    double d = action.duration();
-    float progress = 1.0f;
-    if (d > 0.0 && !reachesEnd(seconds, d)) progress = static_cast<float>(std::max(seconds, 0.0) / d);
-    action.update(progress);
+    const double d = action.duration();
+    if (d <= 0.0) {
+        action.update(1.0f);
+        return;
+    }
+    action.update(static_cast<float>(snappedToEnds(seconds, d) / d));
 }
 
 bool CompositeAction::initWithTotalDuration(double totalSeconds) {
@@ -29,17 +43,18 @@ void CompositeAction::step(float dtSeconds) {
 }
 
 void CompositeAction::update(float progress) {
-    if (progress >= 1.0f)
+    if (m_stepping)
+        // The last step may run past the end by part of a frame.
+        setTime(std::min(elapsed(), m_totalSeconds));
+    else if (progress == 1.0f)
         setTime(m_totalSeconds);
-    else if (m_stepping)
-        setTime(elapsed());
     else
+        // From an ease, possibly below 0 or above 1.
         setTime(static_cast<double>(progress) * m_totalSeconds);
 }
 
 void CompositeAction::setTime(double seconds) {
-    if (reachesEnd(seconds, m_totalSeconds)) seconds = m_totalSeconds;
-    updateToTime(std::max(seconds, 0.0));
+    updateToTime(snappedToEnds(seconds, m_totalSeconds));
 }
 
 bool CompositeAction::stepCancelled() {

@@ -12,14 +12,16 @@ inline bool reachesEnd(double seconds, double durationSeconds) {
 
 // Sets a started action to its state `seconds` into it. Composites take the
 // time itself (so members that meet at a boundary are reached exactly); other
-// actions get their progress, clamped to [0, 1] and 1 within the slack of the
-// end. A zero-length action always gets 1.
+// actions get their progress, 0 or 1 within the slack of the start or the end.
+// A time before the start or after the end (an ease that dips or overshoots)
+// gives a progress below 0 or above 1. A zero-length action always gets 1.
 void updateActionAtTime(FiniteTimeAction& action, double seconds);
 
 // An interval action made of other actions (sequence, spawn, repeat). It
 // drives its members by time in seconds rather than by progress: when stepped
 // by the action manager it uses its exact elapsed time; when driven by an
-// outer composite or an ease it turns the progress into time.
+// outer composite or an ease it turns the progress into time, which an ease
+// may take below 0 or past the end, and back.
 //
 // Members are started when first reached (not when the composite is run), and
 // after every member update the composite stops advancing if the step was
@@ -28,8 +30,9 @@ class CompositeAction : public ActionInterval {
 public:
     void step(float dtSeconds) override;
     void update(float progress) override;
-    // Brings the members to `seconds` into this action; clamped to
-    // [0, totalSeconds()], the end within the time slack counting as the end.
+    // Brings the members to `seconds` into this action; 0 and the end within
+    // the time slack count as those points. Times outside [0, totalSeconds()]
+    // (from an ease) reach the members that hold the start or the end.
     void setTime(double seconds);
     // The exact length (the float duration() is rounded).
     double totalSeconds() const { return m_totalSeconds; }

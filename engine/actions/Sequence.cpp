@@ -2,6 +2,8 @@
 
 #include "engine/base/Log.h"
 
+#include <algorithm>
+
 namespace engine {
 
 Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
@@ -30,28 +32,45 @@ bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
 void Sequence::startWithTarget(Node* target) {
     CompositeAction::startWithTarget(target);
     m_current = 0;
-    m_currentStarted = false;
+    m_started.assign(m_actions.size(), false);
 }
 
 void Sequence::stop() {
-    if (m_currentStarted && m_current < m_actions.size()) m_actions[m_current]->stop();
-    m_currentStarted = false;
+    for (std::size_t i = 0; i < m_actions.size() && i < m_started.size(); ++i)
+        if (m_started[i]) m_actions[i]->stop();
+    m_started.assign(m_actions.size(), false);
     CompositeAction::stop();
 }
 
+void Sequence::rewind(std::size_t index) {
+    FiniteTimeAction& action = *m_actions[index];
+    if (m_started[index] && action.duration() > 0.0) updateActionAtTime(action, 0.0);
+}
+
 void Sequence::updateToTime(double seconds) {
-    while (m_current < m_actions.size()) {
+    const std::size_t count = m_actions.size();
+    if (count == 0) return;
+    // Which members hold the time is decided within the sequence's length;
+    // only the holder sees a time outside it.
+    const double within = std::clamp(seconds, 0.0, totalSeconds());
+    while (m_current > 0 && !reachesEnd(within - m_startSeconds[m_current - 1], m_actions[m_current - 1]->duration())) {
+        rewind(m_current);
+        if (stepCancelled()) return;
+        --m_current;
+    }
+    for (;;) {
         FiniteTimeAction& action = *m_actions[m_current];
-        if (!m_currentStarted) {
+        const double d = action.duration();
+        const double local = seconds - m_startSeconds[m_current];
+        const bool last = m_current + 1 == count;
+        const bool complete = reachesEnd(within - m_startSeconds[m_current], d);
+        const bool reached = m_started[m_current];
+        if (!reached) {
             action.startWithTarget(target());
-            m_currentStarted = true;
+            m_started[m_current] = true;
         }
-        double local = seconds - m_startSeconds[m_current];
-        bool complete = reachesEnd(local, action.duration());
-        updateActionAtTime(action, complete ? action.duration() : local);
-        if (stepCancelled() || !complete) return;
-        action.stop();
-        m_currentStarted = false;
+        if (!reached || d > 0.0) updateActionAtTime(action, complete && !(last && seconds > within) ? d : local);
+        if (stepCancelled() || !complete || last) return;
         ++m_current;
     }
 }

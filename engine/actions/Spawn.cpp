@@ -44,13 +44,16 @@ void Spawn::stop() {
 
 void Spawn::updateToTime(double seconds) {
     for (Member& m : m_members) {
-        double d = m.action->duration();
-        double local = reachesEnd(seconds, d) ? d : seconds;
+        const double d = m.action->duration();
+        // A member that has ended stays at its end, unless it lasts the whole
+        // spawn and an ease takes the spawn past its end.
+        const bool overshoots = seconds > totalSeconds() && reachesEnd(d, totalSeconds());
+        const double local = reachesEnd(seconds, d) && !overshoots ? d : seconds;
         if (!m.started) {
             m.action->startWithTarget(target());
             m.started = true;
-        } else if (local == m.lastSeconds) {
-            continue; // unchanged (typically: already at its end)
+        } else if (local == m.lastSeconds || d <= 0.0) {
+            continue; // unchanged (typically: already at its end), or an instant that happened
         }
         m.lastSeconds = local;
         updateActionAtTime(*m.action, local);

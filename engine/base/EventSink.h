@@ -7,7 +7,7 @@
 namespace engine {
 
 // Receives the lines of the event log ("audio effect play ...", "store flush",
-// "scene GP_Map" ...). The headless runner prefixes the simulated time and
+// "scene NAME" ...). The headless runner prefixes the simulated time and
 // prints them; tests collect them.
 class EventSink {
 public:

@@ -5,7 +5,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#if GRUBBLESTOMPS_HAVE_ZLIB
+#if ENGINE_HAVE_ZLIB
 #include <zlib.h>
 #endif
 
@@ -70,7 +70,7 @@ std::optional<std::string> decodeBase64(std::string_view text) {
 }
 
 bool canInflate() {
-#if GRUBBLESTOMPS_HAVE_ZLIB
+#if ENGINE_HAVE_ZLIB
     return true;
 #else
     return false;
@@ -78,7 +78,7 @@ bool canInflate() {
 }
 
 std::optional<std::string> inflateBytes(const std::string& compressed, const std::string& sourceName) {
-#if GRUBBLESTOMPS_HAVE_ZLIB
+#if ENGINE_HAVE_ZLIB
     z_stream stream{};
     // 15 window bits + 32: accept both gzip and zlib headers.
     if (inflateInit2(&stream, 15 + 32) != Z_OK) {

@@ -8,7 +8,7 @@ class ProgressTimer;
 
 // Runs a ProgressTimer's percentage from its value at start to `percent`.
 // Started on a full timer (percentage 100 or more) it runs from 0 instead,
-// so a ring that was filled by an earlier round fills again.
+// so a timer that an earlier run filled fills again.
 class ProgressTo : public ActionInterval {
 public:
     static ProgressTo* create(float durationSeconds, float percent);

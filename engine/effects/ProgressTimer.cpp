@@ -64,8 +64,9 @@ DrawVertex ProgressTimer::vertexAt(Point p) const {
     if (!texture) return vertex;
     if (m_sprite->isFlipX()) fx = 1.0f - fx;
     if (m_sprite->isFlipY()) fy = 1.0f - fy;
-    const Rect source = m_sprite->textureRect();
+    // As the sprite draws it: the part of its rectangle the texture covers.
     const Size textureSize = texture->size();
+    const Rect source = clipSourceToTexture(m_sprite->textureRect(), textureSize);
     if (textureSize.width > 0 && textureSize.height > 0) {
         vertex.texCoord = Point((source.minX() + fx * source.size.width) / textureSize.width,
                                 (source.minY() + fy * source.size.height) / textureSize.height);
@@ -144,6 +145,9 @@ std::vector<DrawVertex> ProgressTimer::shownTriangles() const {
 }
 
 void ProgressTimer::draw(Renderer& renderer, const AffineTransform& toWorld) {
+    // A sprite whose rectangle lies off its texture draws nothing; so does its timer.
+    Texture2D* texture = m_sprite ? m_sprite->texture() : nullptr;
+    if (texture && clipSourceToTexture(m_sprite->textureRect(), texture->size()).size.width <= 0) return;
     std::vector<DrawVertex> vertices = shownTriangles();
     if (vertices.empty()) return;
     const Color3B own = color();
@@ -155,8 +159,7 @@ void ProgressTimer::draw(Renderer& renderer, const AffineTransform& toWorld) {
         vertex.position = toWorld.apply(vertex.position);
         vertex.color = colour;
     }
-    renderer.drawTriangles(m_sprite ? m_sprite->texture() : nullptr, vertices.data(), vertices.size(),
-                           BlendMode::Alpha);
+    renderer.drawTriangles(texture, vertices.data(), vertices.size(), BlendMode::Alpha);
 }
 
 } // namespace engine

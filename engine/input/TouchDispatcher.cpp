@@ -295,8 +295,20 @@ void TouchDispatcher::dispatch(TouchPhase phase, const TouchSet& touches) {
 
 // --- TouchInput ----------------------------------------------------------------
 
+namespace {
+
+// While a scene replacement waits for the next frame, new input would reach
+// the scene on its way out: a second tap or back key there builds the next
+// scene a second time. Touches already down go on to their handlers until
+// the switch cancels them.
+bool replacementPending() {
+    return Director::shared().pendingScene() != nullptr;
+}
+
+} // namespace
+
 void TouchInput::begin(int id, Point viewLocation) {
-    if (m_active.count(id)) return;
+    if (m_active.count(id) || replacementPending()) return;
     auto touch = makeRef<Touch>(id, viewLocation);
     m_active[id] = touch;
     m_dispatcher.dispatch(TouchPhase::Began, {touch.get()});
@@ -377,7 +389,7 @@ bool KeypadDispatcher::hasDelegate(const KeypadDelegate* delegate) const {
 }
 
 void KeypadDispatcher::dispatchBackKey() {
-    if (m_dispatching) return;
+    if (m_dispatching || replacementPending()) return;
     m_dispatching = true;
     std::vector<Entry> snapshot = m_entries;
     for (auto& e : snapshot) {

@@ -48,7 +48,8 @@ private:
 
 // Turns the host's finger events (ids and view locations in frame pixels) into
 // Touch objects and dispatches them. A move, end or cancel of an unknown id is
-// ignored.
+// ignored. A touch that begins while a scene replacement is pending is
+// dropped (with its later events); touches already down carry on.
 class TouchInput {
 public:
     explicit TouchInput(TouchDispatcher& dispatcher) : m_dispatcher(dispatcher) {}
@@ -73,7 +74,8 @@ public:
 
 // The back key goes to the registered handlers (the layers of the running
 // scene that have it on), in registration order. Changes during a dispatch
-// take effect after it.
+// take effect after it. While a scene replacement is pending the key is
+// dropped.
 class KeypadDispatcher {
 public:
     void addDelegate(KeypadDelegate* delegate, Ref* owner);

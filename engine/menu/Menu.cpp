@@ -57,8 +57,7 @@ bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
 
 std::vector<MenuItem*> Menu::items() {
     std::vector<MenuItem*> result;
-    sortChildrenIfNeeded();
-    for (const auto& child : children())
+    for (const auto& child : childrenInDrawingOrder())
         if (auto* item = dynamic_cast<MenuItem*>(child.get())) result.push_back(item);
     return result;
 }

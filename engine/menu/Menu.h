@@ -10,9 +10,9 @@
 
 namespace engine {
 
-// Touch priorities of the targeted handlers (lower is offered first). Menus
-// swallow the touches they take; the scroll strip sits in front of them and
-// lets every touch through.
+// The touch priority of menus (targeted handlers: lower is offered first).
+// Menus swallow the touches they take; a handler that must see every touch
+// first registers below it.
 inline constexpr int kMenuTouchPriority = -128;
 
 enum class MenuState { Waiting, TrackingTouch };
@@ -27,7 +27,8 @@ enum class MenuState { Waiting, TrackingTouch };
 // touch-on, with every ancestor visible, and only when the touch lies on an
 // enabled, visible item: that item is selected and the menu tracks the touch.
 // Moved: the item under the finger becomes the selected one. Ended: the item
-// is unselected, then activated if it was still selected and enabled.
+// is unselected, then activated if it was still selected and enabled and
+// activatesAtEnd agrees.
 // Cancelled, or turned off, disabled, hidden or removed while tracking: the
 // item is unselected without activation and the menu waits again.
 class Menu : public Layer {

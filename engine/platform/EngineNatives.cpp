@@ -4,11 +4,41 @@
 #include "engine/platform/Application.h"
 #include "engine/scene/Director.h"
 
+#include <algorithm>
+#include <chrono>
+#include <optional>
+
 namespace engine::natives {
+
+namespace {
+
+double monotonicSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+std::function<double()> g_frameClock = monotonicSeconds;
+// When the previous timed frame began; none before the first and after a pause.
+std::optional<double> g_lastFrameSeconds;
+
+} // namespace
 
 void renderFrame() {
     Director& director = Director::shared();
     director.mainLoop(director.animationInterval());
+}
+
+void renderTimedFrame() {
+    Director& director = Director::shared();
+    const double now = g_frameClock();
+    double frameSeconds = director.animationInterval();
+    if (g_lastFrameSeconds) frameSeconds = std::clamp(now - *g_lastFrameSeconds, 0.0, kMaxFrameSeconds);
+    g_lastFrameSeconds = now;
+    director.mainLoop(frameSeconds);
+}
+
+void setFrameClock(std::function<double()> clockSeconds) {
+    g_frameClock = clockSeconds ? std::move(clockSeconds) : std::function<double()>(monotonicSeconds);
+    g_lastFrameSeconds.reset();
 }
 
 void touchBegan(int id, float x, float y) {
@@ -32,6 +62,7 @@ void backKey() {
 }
 
 void pause() {
+    g_lastFrameSeconds.reset();
     Application* app = Application::shared();
     if (!app) {
         log("Pause before the application exists: ignored");
@@ -41,6 +72,7 @@ void pause() {
 }
 
 void resume() {
+    g_lastFrameSeconds.reset();
     Application* app = Application::shared();
     if (!app) {
         log("Resume before the application exists: ignored");
@@ -53,36 +85,35 @@ void resume() {
 
 extern "C" {
 
-JNIEXPORT void JNICALL GRUBBLESTOMPS_ENGINE_NATIVE(nativeRender)(JNIEnv*, jobject) {
-    engine::natives::renderFrame();
+JNIEXPORT void JNICALL ENGINE_RENDERER_NATIVE(nativeRender)(JNIEnv*, jobject) {
+    engine::natives::renderTimedFrame();
 }
 
-JNIEXPORT void JNICALL GRUBBLESTOMPS_ENGINE_NATIVE(nativeTouchBegan)(JNIEnv*, jobject, jint id, jfloat x, jfloat y) {
+JNIEXPORT void JNICALL ENGINE_RENDERER_NATIVE(nativeTouchBegan)(JNIEnv*, jobject, jint id, jfloat x, jfloat y) {
     engine::natives::touchBegan(id, x, y);
 }
 
-JNIEXPORT void JNICALL GRUBBLESTOMPS_ENGINE_NATIVE(nativeTouchMoved)(JNIEnv*, jobject, jint id, jfloat x, jfloat y) {
+JNIEXPORT void JNICALL ENGINE_RENDERER_NATIVE(nativeTouchMoved)(JNIEnv*, jobject, jint id, jfloat x, jfloat y) {
     engine::natives::touchMoved(id, x, y);
 }
 
-JNIEXPORT void JNICALL GRUBBLESTOMPS_ENGINE_NATIVE(nativeTouchEnded)(JNIEnv*, jobject, jint id, jfloat x, jfloat y) {
+JNIEXPORT void JNICALL ENGINE_RENDERER_NATIVE(nativeTouchEnded)(JNIEnv*, jobject, jint id, jfloat x, jfloat y) {
     engine::natives::touchEnded(id, x, y);
 }
 
-JNIEXPORT void JNICALL GRUBBLESTOMPS_ENGINE_NATIVE(nativeTouchCancelled)(JNIEnv*, jobject, jint id, jfloat x,
-                                                                         jfloat y) {
+JNIEXPORT void JNICALL ENGINE_RENDERER_NATIVE(nativeTouchCancelled)(JNIEnv*, jobject, jint id, jfloat x, jfloat y) {
     engine::natives::touchCancelled(id, x, y);
 }
 
-JNIEXPORT void JNICALL GRUBBLESTOMPS_ENGINE_NATIVE(nativeBackKey)(JNIEnv*, jobject) {
+JNIEXPORT void JNICALL ENGINE_RENDERER_NATIVE(nativeBackKey)(JNIEnv*, jobject) {
     engine::natives::backKey();
 }
 
-JNIEXPORT void JNICALL GRUBBLESTOMPS_ENGINE_NATIVE(nativePause)(JNIEnv*, jobject) {
+JNIEXPORT void JNICALL ENGINE_RENDERER_NATIVE(nativePause)(JNIEnv*, jobject) {
     engine::natives::pause();
 }
 
-JNIEXPORT void JNICALL GRUBBLESTOMPS_ENGINE_NATIVE(nativeResume)(JNIEnv*, jobject) {
+JNIEXPORT void JNICALL ENGINE_RENDERER_NATIVE(nativeResume)(JNIEnv*, jobject) {
     engine::natives::resume();
 }
 

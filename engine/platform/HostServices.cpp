@@ -26,8 +26,8 @@ std::string programDirectory() {
 
 std::vector<std::string> defaultResourceDirs() {
     std::vector<std::string> candidates;
-#ifdef GRUBBLESTOMPS_RESOURCE_DIR
-    candidates.emplace_back(GRUBBLESTOMPS_RESOURCE_DIR);
+#ifdef ENGINE_RESOURCE_DIR
+    candidates.emplace_back(ENGINE_RESOURCE_DIR);
 #endif
     std::string programDir = programDirectory();
     if (!programDir.empty()) candidates.push_back(programDir + "/resources");

@@ -21,7 +21,7 @@ inline constexpr const char* kSettingsFileName = "settings.json";
 // Folder of the running program, without a trailing '/'; empty when unknown.
 std::string programDirectory();
 // The resource folders searched when none is given, in order, those that
-// exist: the build's resource folder (GRUBBLESTOMPS_RESOURCE_DIR), then
+// exist: the build's resource folder (ENGINE_RESOURCE_DIR), then
 // `resources/` next to the program.
 std::vector<std::string> defaultResourceDirs();
 

@@ -14,9 +14,9 @@ namespace engine {
 using InboundCallHandler = std::function<void(const std::optional<std::string>& arg)>;
 
 // The calls the Java part makes into the library, by the name of their
-// native ("ScaleMyView", "NativeMessageEntry" ...). Each JNI native forwards
-// to its entry here, and the headless runner's `java NAME [ARG]` command looks
-// the same names up, so both reach one handler.
+// native. Each JNI native forwards to its entry here, and a host (the
+// headless runner's `java NAME [ARG]` command) looks the same names up, so
+// both reach one handler.
 class InboundCalls {
 public:
     static InboundCalls& shared();

@@ -24,8 +24,8 @@ struct JavaCall {
         : role(std::move(role)), classPath(std::move(classPath)), method(std::move(method)),
           signature(std::move(signature)), args(std::move(args)), returns(returns) {}
 
-    // Which Java class this is in the game's terms ("main-activity",
-    // "engine-activity", "android-jni", "analytics"); shown in the event log.
+    // Which Java class this is, in the caller's own short terms (say
+    // "analytics"); shown in the event log.
     std::string role;
     // Slashes: "org/example/Foo".
     std::string classPath;

@@ -3,6 +3,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 
@@ -16,7 +17,7 @@ enum class BlendMode { Alpha, Additive };
 // the quad, units of `size`) to design space (origin bottom-left).
 struct DrawQuad {
     const Texture2D* texture = nullptr; // null draws a solid box in `color`
-    Rect source;                        // texture pixels, origin top-left of the image
+    Rect source;                        // texture pixels, origin top-left of the image; empty: all of it
     Size size;                          // quad size in node space
     AffineTransform transform;
     Color4B color{255, 255, 255, 255}; // tint and opacity
@@ -24,6 +25,19 @@ struct DrawQuad {
     bool flipY = false;
     BlendMode blend = BlendMode::Alpha;
 };
+
+// The part of `source` (texture pixels) that lies on a texture of
+// `textureSize`; empty when none does. A source larger than its texture (a
+// sprite whose texture was swapped for a smaller image) draws the part the
+// image covers over the whole quad.
+inline Rect clipSourceToTexture(Rect source, Size textureSize) {
+    const float x0 = std::max(source.minX(), 0.0f);
+    const float y0 = std::max(source.minY(), 0.0f);
+    const float x1 = std::min(source.maxX(), textureSize.width);
+    const float y1 = std::min(source.maxY(), textureSize.height);
+    if (!(x1 > x0) || !(y1 > y0)) return Rect();
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
 
 struct DrawVertex {
     Point position; // design space

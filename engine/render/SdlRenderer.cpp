@@ -153,6 +153,9 @@ const SdlRenderer::DeviceTexture* SdlRenderer::deviceTexture(const Texture2D* te
     device.widthPixels = pixels->w;
     device.heightPixels = pixels->h;
     if (!m_software) SDL_SetTextureScaleMode(device.texture, SDL_ScaleModeLinear);
+    // Our copy is all that drawing needs; an image's pixels can be loaded
+    // again should another renderer want them.
+    texture->releaseReloadablePixels();
     return &device;
 }
 
@@ -171,14 +174,23 @@ void SdlRenderer::drawQuad(const DrawQuad& quad) {
     ++m_drawCalls;
     if (!(quad.size.width > 0 && quad.size.height > 0)) return;
     const DeviceTexture* device = nullptr;
+    DrawQuad clipped = quad;
     if (quad.texture) {
         device = deviceTexture(quad.texture);
         if (!device) return;
+        // Both ways of drawing take the same part of the texture.
+        const Size pixels(static_cast<float>(device->widthPixels), static_cast<float>(device->heightPixels));
+        if (quad.source.size.width > 0 && quad.source.size.height > 0) {
+            clipped.source = clipSourceToTexture(quad.source, pixels);
+            if (clipped.source.size.width <= 0) return;
+        } else {
+            clipped.source = Rect(Point(), pixels);
+        }
     }
     if (quad.transform.b == 0 && quad.transform.c == 0) {
-        drawQuadAsCopy(quad, device);
+        drawQuadAsCopy(clipped, device);
     } else {
-        drawQuadAsGeometry(quad, device);
+        drawQuadAsGeometry(clipped, device);
     }
 }
 

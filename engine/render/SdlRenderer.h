@@ -19,8 +19,10 @@ namespace engine {
 // plain copies (SDL's software renderer blits those several times faster than
 // geometry); rotated or sheared quads and triangle lists as geometry.
 // Texture pixels are uploaded on first use and again when their version()
-// changes; uploads of textures that no longer exist are dropped at the next
-// beginFrame. A DrawQuad with an empty source draws the whole texture.
+// changes; after an upload the decoded pixels of an image are freed (the
+// texture loads them again when asked). Uploads of textures that no longer
+// exist are dropped at the next beginFrame. A DrawQuad with an empty source
+// draws the whole texture.
 class SdlRenderer final : public Renderer {
 public:
     // Software renderer drawing into its own RGBA surface of the given pixel

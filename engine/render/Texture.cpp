@@ -118,6 +118,7 @@ void Texture2D::setSurface(SDL_Surface* surface) {
     m_surface = rgba;
     m_size = Size(static_cast<float>(rgba->w), static_cast<float>(rgba->h));
     m_placeholder = false;
+    m_reloadable = false;
     ++m_version;
 }
 
@@ -138,6 +139,12 @@ SDL_Surface* Texture2D::surface() const {
     return m_surface;
 }
 
+void Texture2D::releaseReloadablePixels() const {
+    if (!m_surface || !m_reloadable) return;
+    SDL_FreeSurface(m_surface);
+    m_surface = nullptr;
+}
+
 // ---- TextureCache ----
 
 TextureCache& TextureCache::shared() {
@@ -156,6 +163,7 @@ Texture2D* TextureCache::addImage(const std::string& fileName) {
     auto texture = RefPtr<Texture2D>::adopt(new Texture2D());
     texture->m_fileName = fileName;
     texture->m_fullPath = FileUtils::shared().fullPathForFilename(fileName);
+    texture->m_reloadable = true;
     std::optional<ImageDimensions> dimensions;
     if (!texture->m_fullPath.empty()) dimensions = readImageDimensions(texture->m_fullPath);
     std::string refusal;

@@ -30,8 +30,15 @@ public:
     const std::string& fileName() const { return m_fileName; }
     Size size() const { return m_size; }
     bool isPlaceholder() const { return m_placeholder; }
-    // RGBA pixels, loaded or made on first call. Never null.
+    // RGBA pixels, loaded or made on first call. Never null. The pixels of an
+    // image (a file or its placeholder) may be freed once a renderer holds its
+    // own copy and are loaded again on the next call: don't keep the pointer.
     SDL_Surface* surface() const;
+    // Frees the pixels of an image that surface() can load again (a file or a
+    // placeholder); those of textures made from a surface (labels, render
+    // textures) stay. Renderers call it once they hold their own copy.
+    void releaseReloadablePixels() const;
+    bool holdsDecodedPixels() const { return m_surface != nullptr; }
     // Changes whenever the pixels change, so renderers can cache uploads.
     uint64_t version() const { return m_version; }
     // Unique for the life of the process (renderer caches key on it).
@@ -42,7 +49,10 @@ public:
     // changes. A null surface is logged and ignored.
     void setSurface(SDL_Surface* surface);
     // Call after writing into surface() directly: changes version().
-    void pixelsChanged() { ++m_version; }
+    void pixelsChanged() {
+        m_reloadable = false;
+        ++m_version;
+    }
 
     // Whether a texture with this id still exists; renderers drop device
     // copies of textures that are gone.
@@ -62,6 +72,9 @@ private:
     Size m_size;
     mutable bool m_placeholder = false; // also set when a present file can't be decoded
     mutable SDL_Surface* m_surface = nullptr;
+    // surface() can make the pixels again from the name: an image of the
+    // cache whose pixels nobody replaced.
+    bool m_reloadable = false;
     uint64_t m_version = 1;
     uint64_t m_id = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/base/EventSink.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/View.h"
 #include "engine/text/Label.h"
@@ -99,10 +100,14 @@ void Director::drawStats() {
 }
 
 void Director::mainLoop(double dtSeconds) {
+    bool switched = false;
     if (m_animating) {
         countFrameForStats(dtSeconds);
         m_scheduler.beginFrame();
-        if (m_nextScene) switchScene();
+        if (m_nextScene) {
+            switchScene();
+            switched = true;
+        }
         if (!m_paused) {
             m_actionManager.update(static_cast<float>(dtSeconds));
             m_scheduler.update(dtSeconds);
@@ -112,6 +117,9 @@ void Director::mainLoop(double dtSeconds) {
         ++m_frames;
     }
     AutoreleasePool::current().drain();
+    // The old scene's images, unless the new one uses them too; after the
+    // drain, so that nothing of the old scene still waits in the pool.
+    if (switched) TextureCache::shared().removeUnusedTextures();
 }
 
 bool Director::drawScene() {

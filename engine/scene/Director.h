@@ -19,7 +19,8 @@ class View;
 //
 // One frame, mainLoop(dt): the deferred scene switch; actions; scheduled
 // timers; drawing (when a renderer is attached and drawing is on); then the
-// autorelease pool is drained. Input arrives between frames.
+// autorelease pool is drained and, in a frame that switched scenes, the cached
+// textures nothing uses any more are dropped. Input arrives between frames.
 class Director {
 public:
     static Director& shared();

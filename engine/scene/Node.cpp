@@ -79,7 +79,7 @@ void Node::addChild(Node* child, int zOrder, int tag) {
     child->m_arrivalOrder = g_nextArrival++;
     child->m_parent = this;
     m_children.emplace_back(child);
-    m_childrenNeedSort = true;
+    childrenChanged();
     if (m_running) child->onEnter();
 }
 
@@ -94,6 +94,7 @@ void Node::detachChild(Node* child, bool cleanup) {
     // The exit callbacks may have changed the children; search again.
     it = std::find_if(m_children.begin(), m_children.end(), [&](const RefPtr<Node>& c) { return c.get() == child; });
     if (it != m_children.end()) m_children.erase(it);
+    childrenChanged();
 }
 
 void Node::removeFromParent(bool cleanup) {
@@ -111,6 +112,7 @@ void Node::removeChildByTag(int tag, bool cleanup) {
 void Node::removeAllChildren(bool cleanup) {
     std::vector<RefPtr<Node>> old;
     old.swap(m_children);
+    childrenChanged();
     for (auto& child : old) {
         if (m_running) child->onExit();
         if (cleanup) child->cleanup();
@@ -122,7 +124,7 @@ void Node::reorderChild(Node* child, int zOrder) {
     if (!child || child->m_parent != this) return;
     child->m_zOrder = zOrder;
     child->m_arrivalOrder = g_nextArrival++;
-    m_childrenNeedSort = true;
+    childrenChanged();
 }
 
 Node* Node::childByTag(int tag) const {
@@ -131,13 +133,27 @@ Node* Node::childByTag(int tag) const {
     return nullptr;
 }
 
-void Node::sortChildrenIfNeeded() {
-    if (!m_childrenNeedSort) return;
-    std::stable_sort(m_children.begin(), m_children.end(), [](const RefPtr<Node>& a, const RefPtr<Node>& b) {
-        if (a->m_zOrder != b->m_zOrder) return a->m_zOrder < b->m_zOrder;
-        return a->m_arrivalOrder < b->m_arrivalOrder;
+namespace {
+
+void sortForDrawing(std::vector<RefPtr<Node>>& nodes) {
+    std::stable_sort(nodes.begin(), nodes.end(), [](const RefPtr<Node>& a, const RefPtr<Node>& b) {
+        if (a->zOrder() != b->zOrder()) return a->zOrder() < b->zOrder();
+        return a->arrivalOrder() < b->arrivalOrder();
     });
-    m_childrenNeedSort = false;
+}
+
+} // namespace
+
+std::vector<RefPtr<Node>> Node::childrenInDrawingOrder() const {
+    std::vector<RefPtr<Node>> sorted = m_children;
+    sortForDrawing(sorted);
+    return sorted;
+}
+
+void Node::childrenChanged() {
+    // Dropped at once, so it holds no removed child alive.
+    m_drawingOrder.clear();
+    m_drawingOrderStale = true;
 }
 
 // --- Transforms -----------------------------------------------------------------
@@ -213,7 +229,7 @@ std::size_t Node::numberOfRunningActions() const {
 
 // --- Schedules --------------------------------------------------------------
 
-void Node::scheduleKey(const SelectorKey& key, std::function<void(float)> callback, float intervalSeconds,
+void Node::scheduleKey(const SelectorKey& key, std::function<void(float)> callback, double intervalSeconds,
                        bool repeat) {
     Director::shared().scheduler().schedule(this, key, std::move(callback), intervalSeconds, repeat);
 }
@@ -226,7 +242,7 @@ bool Node::isScheduledKey(const SelectorKey& key) const {
     return Director::shared().scheduler().isScheduled(this, key);
 }
 
-void Node::scheduleNamed(const std::string& name, std::function<void(float)> callback, float intervalSeconds,
+void Node::scheduleNamed(const std::string& name, std::function<void(float)> callback, double intervalSeconds,
                          bool repeat) {
     scheduleKey(SelectorKey::named(name), std::move(callback), intervalSeconds, repeat);
 }
@@ -268,11 +284,16 @@ void Node::cleanup() {
 
 void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     if (!m_visible) return;
-    sortChildrenIfNeeded();
+    if (m_drawingOrderStale) {
+        m_drawingOrder = m_children;
+        sortForDrawing(m_drawingOrder);
+        m_drawingOrderStale = false;
+    }
     AffineTransform toWorld = parentToWorld.concat(nodeToParentTransform());
-    // Children below z 0 draw under the node itself.
+    // Children below z 0 draw under the node itself. A copy: drawing may
+    // change the children.
     std::size_t i = 0;
-    std::vector<RefPtr<Node>> children = m_children;
+    std::vector<RefPtr<Node>> children = m_drawingOrder;
     for (; i < children.size() && children[i]->m_zOrder < 0; ++i)
         children[i]->visit(renderer, toWorld);
     draw(renderer, toWorld);

@@ -18,6 +18,14 @@ class Renderer;
 // in the parent's content space (origin at its bottom-left corner). Drawing
 // order: ascending z, then order of arrival (later on top).
 //
+// Entering the running scene goes depth first: a node enters before its
+// children, and the children enter in the order they were added (whatever
+// their z, and whether or not the node was drawn before), each with its whole
+// subtree before the next. Handlers registered on entering (a layer's touch
+// and back key, a menu) follow that order, so of two menus the one that
+// enters later, added later or deeper under the same parent, is offered a
+// touch first.
+//
 // Rotation is in degrees, positive turns clockwise on screen. Hidden nodes are
 // not drawn but keep their bounding box and run their actions.
 class Node : public Ref {
@@ -80,7 +88,10 @@ public:
     // A reordered node counts as newly added among equal z.
     void reorderChild(Node* child, int zOrder);
     Node* childByTag(int tag) const;
+    // In the order they were added (drawing does not change it).
     const std::vector<RefPtr<Node>>& children() const { return m_children; }
+    // By z, then arrival: the order they are drawn in.
+    std::vector<RefPtr<Node>> childrenInDrawingOrder() const;
     std::size_t childCount() const { return m_children.size(); }
     Node* parent() const { return m_parent; }
 
@@ -107,20 +118,20 @@ public:
     std::size_t numberOfRunningActions() const;
 
     // --- Schedules (member functions of this node, or named callbacks) --------
-    template <class T> void schedule(void (T::*fn)(), float intervalSeconds = 0.0f) {
+    template <class T> void schedule(void (T::*fn)(), double intervalSeconds = 0.0) {
         scheduleKey(
             SelectorKey::of(fn), [self = static_cast<T*>(this), fn](float) { (self->*fn)(); }, intervalSeconds, true);
     }
-    template <class T> void schedule(void (T::*fn)(float), float intervalSeconds = 0.0f) {
+    template <class T> void schedule(void (T::*fn)(float), double intervalSeconds = 0.0) {
         scheduleKey(
             SelectorKey::of(fn), [self = static_cast<T*>(this), fn](float dt) { (self->*fn)(dt); }, intervalSeconds,
             true);
     }
-    template <class T> void scheduleOnce(void (T::*fn)(), float delaySeconds) {
+    template <class T> void scheduleOnce(void (T::*fn)(), double delaySeconds) {
         scheduleKey(
             SelectorKey::of(fn), [self = static_cast<T*>(this), fn](float) { (self->*fn)(); }, delaySeconds, false);
     }
-    template <class T> void scheduleOnce(void (T::*fn)(float), float delaySeconds) {
+    template <class T> void scheduleOnce(void (T::*fn)(float), double delaySeconds) {
         scheduleKey(
             SelectorKey::of(fn), [self = static_cast<T*>(this), fn](float dt) { (self->*fn)(dt); }, delaySeconds,
             false);
@@ -129,12 +140,12 @@ public:
     template <class T, class... A> bool isScheduled(void (T::*fn)(A...)) const {
         return isScheduledKey(SelectorKey::of(fn));
     }
-    void scheduleNamed(const std::string& name, std::function<void(float)> callback, float intervalSeconds,
+    void scheduleNamed(const std::string& name, std::function<void(float)> callback, double intervalSeconds,
                        bool repeat = true);
     void unscheduleNamed(const std::string& name);
     void unscheduleAllSelectors();
 
-    void scheduleKey(const SelectorKey& key, std::function<void(float)> callback, float intervalSeconds, bool repeat);
+    void scheduleKey(const SelectorKey& key, std::function<void(float)> callback, double intervalSeconds, bool repeat);
     void unscheduleKey(const SelectorKey& key);
     bool isScheduledKey(const SelectorKey& key) const;
 
@@ -164,11 +175,11 @@ public:
     ~Node() override;
 
 protected:
-    void sortChildrenIfNeeded();
     void setParent(Node* parent) { m_parent = parent; }
 
 private:
     void detachChild(Node* child, bool cleanup);
+    void childrenChanged();
     void markTransformDirty() {}
 
     Point m_position;
@@ -185,9 +196,11 @@ private:
     int m_tag = -1;
     int m_zOrder = 0;
     uint64_t m_arrivalOrder = 0;
-    bool m_childrenNeedSort = false;
     Node* m_parent = nullptr; // not retained: the parent retains its children
     std::vector<RefPtr<Node>> m_children;
+    // The children sorted for drawing, rebuilt by the first visit after a change.
+    std::vector<RefPtr<Node>> m_drawingOrder;
+    bool m_drawingOrderStale = false;
 };
 
 } // namespace engine

@@ -3,14 +3,22 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
-#include <cmath>
+#include <limits>
 
 namespace engine {
 
 namespace {
+
 // Timers compare elapsed time with a little slack so that 60 steps of 1/60 s
-// reach exactly one second.
+// reach exactly one second, and so that an interval given as a float (4.3f is
+// 4.3000002 s) is reached by the steps that make up its decimal value.
 constexpr double kTimeSlackSeconds = 1e-7;
+
+bool reached(double elapsedSeconds, double intervalSeconds) {
+    const double slack = kTimeSlackSeconds + intervalSeconds * std::numeric_limits<float>::epsilon();
+    return elapsedSeconds + slack >= intervalSeconds;
+}
+
 } // namespace
 
 Scheduler::Timer* Scheduler::find(const Node* target, const SelectorKey& key) {
@@ -83,30 +91,22 @@ void Scheduler::update(double dtSeconds) {
     for (std::size_t i = 0; i < m_timers.size(); ++i) {
         Timer* t = m_timers[i].get();
         if (t->removed || t->fresh || !t->target->isRunning()) continue;
-        t->elapsedSeconds += dtSeconds;
-        bool due = t->intervalSeconds <= 0.0 || t->elapsedSeconds + kTimeSlackSeconds >= t->intervalSeconds;
-        if (!due) continue;
-        float dt = t->intervalSeconds <= 0.0 ? static_cast<float>(dtSeconds) : static_cast<float>(t->elapsedSeconds);
-        if (t->intervalSeconds > 0.0) {
-            t->elapsedSeconds = std::max(0.0, t->elapsedSeconds - t->intervalSeconds);
-            // A timer shorter than the frame runs once a frame; what it can't
-            // catch up is dropped rather than piling up (and growing its dt).
-            if (t->elapsedSeconds >= t->intervalSeconds)
-                t->elapsedSeconds = std::fmod(t->elapsedSeconds, t->intervalSeconds);
-        } else {
-            t->elapsedSeconds = 0.0;
+        if (t->intervalSeconds <= 0.0) {
+            run(*t, static_cast<float>(dtSeconds));
+            continue;
         }
-        // Keep the callback alive while it runs: it may unschedule itself.
-        Callback callback = t->callback;
-        Node* target = t->target;
-        SelectorKey key = t->key;
-        bool once = !t->repeat;
-        {
-            RefPtr<Node> keepAlive(target);
-            callback(dt);
-            if (once) {
-                if (Timer* first = find(target, key)) first->removed = true;
-            }
+        t->elapsedSeconds += dtSeconds;
+        // Every run that came due in this frame, so a frame longer than the
+        // interval loses none. The first gets the time since the previous
+        // run, the others one interval each. A run may stop or re-time its
+        // timer, or take its node out of the scene.
+        bool first = true;
+        while (!t->removed && t->intervalSeconds > 0.0 && t->target->isRunning() &&
+               reached(t->elapsedSeconds, t->intervalSeconds)) {
+            const float dt = static_cast<float>(first ? t->elapsedSeconds : t->intervalSeconds);
+            t->elapsedSeconds = std::max(0.0, t->elapsedSeconds - t->intervalSeconds);
+            first = false;
+            if (!run(*t, dt)) break;
         }
     }
     m_updating = false;
@@ -114,6 +114,19 @@ void Scheduler::update(double dtSeconds) {
         for (auto& t : m_timers)
             t->fresh = false;
     compact();
+}
+
+bool Scheduler::run(Timer& timer, float dtSeconds) {
+    // Copies: the callback may unschedule its timer (or all of its node's)
+    // and schedule new ones while it runs.
+    Callback callback = timer.callback;
+    Node* target = timer.target;
+    SelectorKey key = timer.key;
+    RefPtr<Node> keepAlive(target);
+    callback(dtSeconds);
+    if (timer.repeat) return true;
+    if (Timer* first = find(target, key)) first->removed = true;
+    return false;
 }
 
 void Scheduler::endFrame() {

@@ -23,8 +23,9 @@ class Node;
 //   earlier one in that frame does not run; one made during a frame first
 //   counts from the next frame.
 // - Only timers of running nodes (in the running scene) advance.
-// - A timer runs at most once a frame; one shorter than the frame runs every
-//   frame and carries less than one interval of backlog.
+// - A timer runs as often as it came due: in a frame longer than its interval
+//   (frames of real length) it runs that many times in its turn, and the time
+//   left over carries into the next frame.
 class Scheduler {
 public:
     using Callback = std::function<void(float dtSeconds)>;
@@ -58,6 +59,8 @@ private:
         bool removed = false;
         bool fresh = false; // made during the current frame
     };
+    // Runs the timer's callback once; false when that was its last run.
+    bool run(Timer& timer, float dtSeconds);
     Timer* find(const Node* target, const SelectorKey& key);
     const Timer* find(const Node* target, const SelectorKey& key) const;
     void compact();

@@ -10,7 +10,7 @@ namespace engine {
 
 // Keeps the settings in one JSON file, normally in the writable directory
 // (FileUtils::shared().writablePath() + a file name). Each key maps to an
-// object naming its type: {"Game_Level": {"type": "int", "value": 3}}; a
+// object naming its type: {"volume": {"type": "int", "value": 3}}; a
 // non-finite float or double is kept as the string "nan", "inf" or "-inf".
 //
 // One store owns the file at a time: the constructor takes an advisory lock

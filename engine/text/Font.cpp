@@ -197,7 +197,7 @@ FontCache::~FontCache() {
 }
 
 const char* FontCache::fallbackFontPath() {
-    return GRUBBLESTOMPS_FALLBACK_FONT;
+    return ENGINE_FALLBACK_FONT;
 }
 
 bool FontCache::ensureInit() {

@@ -13,6 +13,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/View.h"
 #include "hosts/HostSetUp.h"
+#include "shell/NativeEntry.h"
 
 #include <SDL.h>
 

@@ -3,9 +3,7 @@
 #include "engine/base/EventSink.h"
 #include "engine/scene/Node.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <vector>
 
 namespace {
 
@@ -21,12 +19,7 @@ void appendTree(const engine::Node& node, int depth, std::string& out) {
     out += describeNode(node);
     out += '\n';
     // Drawing order: by z, then by arrival (a reordered child counts as new).
-    std::vector<engine::RefPtr<engine::Node>> children = node.children();
-    std::sort(children.begin(), children.end(), [](const auto& a, const auto& b) {
-        if (a->zOrder() != b->zOrder()) return a->zOrder() < b->zOrder();
-        return a->arrivalOrder() < b->arrivalOrder();
-    });
-    for (const auto& child : children)
+    for (const auto& child : node.childrenInDrawingOrder())
         appendTree(*child, depth + 1, out);
 }
 

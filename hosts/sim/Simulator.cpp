@@ -17,6 +17,7 @@
 #include "hosts/HostSetUp.h"
 #include "hosts/sim/NodeDump.h"
 #include "hosts/sim/ScriptLine.h"
+#include "shell/NativeEntry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -122,8 +123,9 @@ bool Simulator::setUp() {
     engine::setAudioEngine(std::make_shared<engine::RecordingAudioEngine>());
     m_javaBridge->setAnswerNotFound(m_options.noJava);
     engine::setJavaBridge(m_javaBridge);
-    engine::Director::shared().setRenderer(m_softwareRenderer ? static_cast<engine::Renderer*>(m_softwareRenderer.get())
-                                                              : &m_nullRenderer);
+    // Without --draw nothing looks at the frames: the draw pass is skipped. A
+    // shot draws its frame itself, render textures draw with their own renderer.
+    engine::Director::shared().setRenderer(m_softwareRenderer.get());
     std::fflush(stdout);
     return true;
 }

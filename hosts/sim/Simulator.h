@@ -97,7 +97,6 @@ private:
     engine::host::TimedEventPrinter m_eventPrinter;
     std::unique_ptr<engine::EventLogSink> m_logSink;
     std::shared_ptr<engine::RecordingJavaBridge> m_javaBridge;
-    engine::NullRenderer m_nullRenderer;
     std::unique_ptr<engine::SdlRenderer> m_softwareRenderer;
     uint64_t m_frames = 0;
     bool m_started = false;

@@ -32,12 +32,23 @@ public:
     RecordingServices(const RecordingServices&) = delete;
     RecordingServices& operator=(const RecordingServices&) = delete;
 
+    // The washing and ironing builds draw their garment pile by rejection
+    // (draw again while the value is taken), which a constant scripted draw
+    // never ends. `run` (a build of such a scene) draws from a seeded source;
+    // the scripted one is back after it.
+    template <class Run> void withSeededDraws(Run&& run) {
+        engine::setRandomSource(std::make_shared<engine::SeededRandomSource>(kBuildSeed));
+        run();
+        engine::setRandomSource(random);
+    }
+
     std::shared_ptr<engine::RecordingAudioEngine> audio = std::make_shared<engine::RecordingAudioEngine>();
     std::shared_ptr<engine::RecordingJavaBridge> java = std::make_shared<engine::RecordingJavaBridge>();
     std::shared_ptr<engine::MemoryStore> store = std::make_shared<engine::MemoryStore>();
     std::shared_ptr<engine::ScriptedRandomSource> random = std::make_shared<engine::ScriptedRandomSource>();
 
 private:
+    static constexpr uint64_t kBuildSeed = 1;
     // Declared last so it is destroyed first: the defaults are back before
     // the recording services go.
     engine::host::ServicesReset m_reset;

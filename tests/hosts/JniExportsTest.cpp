@@ -14,7 +14,7 @@ TEST(JniExportsTest, TheLibraryExportsTheLoadHookAndEveryRendererNative) {
     ASSERT_NE(library, nullptr) << dlerror();
 
     EXPECT_NE(dlsym(library, "JNI_OnLoad"), nullptr);
-    const std::string prefix = GRUBBLESTOMPS_ENGINE_RENDERER_JNI_PREFIX;
+    const std::string prefix = ENGINE_RENDERER_JNI_PREFIX;
     for (const char* native : {"nativeInit", "nativeRender", "nativeTouchBegan", "nativeTouchMoved", "nativeTouchEnded",
                                "nativeTouchCancelled", "nativeBackKey", "nativePause", "nativeResume"})
         EXPECT_NE(dlsym(library, (prefix + "_" + native).c_str()), nullptr) << native;

@@ -1,19 +1,17 @@
 // The headless runner as a program: scripts in, event log and exit status out.
 
-#include "hosts/SimRunnerSupport.h"
+#include "support/RunnerDump.h"
+#include "support/RunnerSession.h"
+#include "support/TempDirTest.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -37,43 +35,20 @@ struct RunResult {
     }
 };
 
-using simtest::readAll;
-using simtest::shellQuoted;
+using runner::readAll;
+using runner::shellQuoted;
 
 // A dump line: indent of two spaces per depth, then
 // TYPE tag=T pos=(X,Y) scale=S rot=R z=Z visible=B opacity=O ["CONTENT"] actions=N.
 bool isNodeLine(const std::string& line) {
-    std::size_t indent = line.find_first_not_of(' ');
-    if (indent == std::string::npos || indent % 2 != 0) return false;
-    std::vector<std::string> words;
-    std::size_t quoteStart = line.find(" \"");
-    std::size_t quoteEnd = line.rfind("\" actions=");
-    std::string plain = line.substr(indent);
-    if (quoteStart != std::string::npos) {
-        if (quoteEnd == std::string::npos || quoteEnd <= quoteStart) return false;
-        plain = line.substr(indent, quoteStart - indent) + line.substr(quoteEnd + 1);
-    }
-    std::istringstream in(plain);
-    for (std::string word; in >> word;)
-        words.push_back(word);
-    const char* const keys[] = {"tag=", "pos=(", "scale=", "rot=", "z=", "visible=", "opacity=", "actions="};
-    if (words.size() != 1 + std::size(keys)) return false;
-    for (std::size_t i = 0; i < std::size(keys); ++i)
-        if (words[i + 1].rfind(keys[i], 0) != 0 || words[i + 1].size() == std::strlen(keys[i])) return false;
-    return words[6] == "visible=true" || words[6] == "visible=false";
+    return runner::parseDumpLine(line).has_value();
 }
 
-class SimRunnerTest : public ::testing::Test {
+class SimRunnerTest : public runner::TempDirTest {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "hosts-sim-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
+        TempDirTest::SetUp();
         m_dataDir = m_dir / "data";
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
     }
 
     // Runs the runner on `script` (through --script, or standard input) with
@@ -95,7 +70,6 @@ protected:
         return result;
     }
 
-    fs::path m_dir;
     fs::path m_dataDir;
     // Off: the runner makes its own temporary data directory.
     bool m_useTestDataDir = true;
@@ -203,6 +177,42 @@ TEST_F(SimRunnerTest, DumpPrintsTheRunningSceneOneNodeALine) {
         EXPECT_TRUE(isNodeLine(*line)) << *line;
     EXPECT_GE(nodes, 2) << "the scene and its game layer";
     EXPECT_EQ(first[1].rfind("  ", 0), 0u) << "children are indented two spaces";
+}
+
+// The lines between "echo FROM" and "echo TO" that contain `text`.
+int countBetween(const std::string& out, const std::string& from, const std::string& to, const std::string& text) {
+    std::size_t begin = out.find("] echo " + from + "\n");
+    std::size_t end = out.find("] echo " + to + "\n");
+    if (begin == std::string::npos || end == std::string::npos || end < begin) return -1;
+    int count = 0;
+    for (std::size_t at = out.find(text, begin); at != std::string::npos && at < end; at = out.find(text, at + 1))
+        ++count;
+    return count;
+}
+
+// Input queued behind a slow frame: a second back key, or a second tap on a
+// button that leaves the scene, arrives while the replacement is pending and
+// must not build the next scene again.
+TEST_F(SimRunnerTest, ASecondBackOrTapBeforeTheNextFrameBuildsNoSecondScene) {
+    const std::string script = "store-set Game_Level int 1\n"
+                               "wait 0.5\ntap 398 177\nwait 5\ntap 434 300\n" // splash, title
+                               "wait 2.1\ntap 414 146\nwait 3.4\n"            // level 2 from the map
+                               "echo backs\nback\nback\nframes 2\necho backs done\n"
+                               "wait 2.1\ntap 414 146\nwait 77\n" // level 2 again, to its result
+                               "echo replay\ndown 384 290\nup 384 290\ndown 384 290\nup 384 290\nframes 2\n"
+                               "echo replay done\n";
+    RunResult result = run(script, "--seed 1");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string& out = result.out;
+    EXPECT_EQ(countBetween(out, "backs", "backs done", "sendScreen (Ljava/lang/String;)V \"Grubblestomps_GP_Map\""), 1)
+        << out;
+    EXPECT_EQ(countBetween(out, "backs", "backs done", "] scene GP_Map"), 1);
+    EXPECT_EQ(
+        countBetween(out, "replay", "replay done", "sendScreen (Ljava/lang/String;)V \"Grubblestomps_Germs_PlayArea\""),
+        1)
+        << out;
+    EXPECT_EQ(countBetween(out, "replay", "replay done", "\"BtnpressSound.m4a\""), 1);
+    EXPECT_EQ(countBetween(out, "replay", "replay done", "] scene Germs_PlayArea"), 1);
 }
 
 TEST_F(SimRunnerTest, WithoutADataDirTheFirstLineNamesANewTemporaryOne) {
@@ -334,68 +344,12 @@ TEST_F(SimRunnerTest, ShotsAreOpaque) {
     SDL_FreeSurface(rgba);
 }
 
-// A runner on the data directory that stays up, reading its script from a
-// pipe, until finish().
-class RunnerInBackground {
-public:
-    explicit RunnerInBackground(const fs::path& dataDir) {
-        // A runner that dies early fails the test through its output, not by
-        // killing it with SIGPIPE.
-        std::signal(SIGPIPE, SIG_IGN);
-        int toRunner[2];
-        int fromRunner[2];
-        if (::pipe(toRunner) != 0 || ::pipe(fromRunner) != 0) return;
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            ::dup2(toRunner[0], 0);
-            ::dup2(fromRunner[1], 1);
-            ::close(toRunner[1]);
-            ::close(fromRunner[0]);
-            ::execl(GRUBBLESTOMPS_SIM_PROGRAM, GRUBBLESTOMPS_SIM_PROGRAM, "--data-dir", dataDir.c_str(),
-                    static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(toRunner[0]);
-        ::close(fromRunner[1]);
-        m_input = toRunner[1];
-        m_output = fromRunner[0];
-    }
-    // Sends script lines and reads the event log up to the `echo` that ends them.
-    std::string send(const std::string& lines, const std::string& echoText) {
-        const std::string script = lines + "echo " + echoText + "\n";
-        if (::write(m_input, script.data(), script.size()) != static_cast<ssize_t>(script.size())) return {};
-        const std::string marker = "] echo " + echoText + "\n";
-        std::string out;
-        char buffer[4096];
-        while (out.find(marker) == std::string::npos) {
-            ssize_t got = ::read(m_output, buffer, sizeof buffer);
-            if (got <= 0) break;
-            out.append(buffer, static_cast<std::size_t>(got));
-        }
-        return out;
-    }
-    int finish() {
-        ::close(m_input);
-        char buffer[4096];
-        while (::read(m_output, buffer, sizeof buffer) > 0) {
-        }
-        ::close(m_output);
-        int status = 0;
-        ::waitpid(m_pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-private:
-    pid_t m_pid = -1;
-    int m_input = -1;
-    int m_output = -1;
-};
-
 } // namespace
 
 TEST_F(SimRunnerTest, ASecondRunnerOnTheSameDataDirKeepsItsChangesInMemoryOnly) {
-    RunnerInBackground first(m_dataDir);
-    const std::string firstOut = first.send("store-set Game_Level int 5\n", "ready");
+    // The first runner stays up, reading its commands from a pipe, until it quits.
+    runner::RunnerSession first(m_dataDir);
+    const std::string firstOut = first.run("store-set Game_Level int 5\n");
     ASSERT_NE(firstOut.find("] store flush\n"), std::string::npos) << firstOut;
 
     RunResult second = run("store-set Game_Level int 9\nstore\n");
@@ -413,7 +367,7 @@ TEST_F(SimRunnerTest, ASecondRunnerOnTheSameDataDirKeepsItsChangesInMemoryOnly) 
         << second.out;
     EXPECT_NE(second.out.find("\nGame_Level int 9\n"), std::string::npos) << "kept in memory";
 
-    EXPECT_EQ(first.finish(), 0);
+    EXPECT_EQ(first.quit(), 0);
     RunResult third = run("store\n");
     EXPECT_NE(third.out.find("\nGame_Level int 5\n"), std::string::npos) << third.out;
     EXPECT_EQ(third.out.find("in use by another"), std::string::npos) << third.out;

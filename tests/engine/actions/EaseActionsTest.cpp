@@ -1,5 +1,6 @@
-// Ease curves at their ends and at a point where they overshoot or bend, and
-// an eased action keeping its inner action's duration.
+// Ease curves near their ends and at a point where they overshoot or bend, an
+// eased action keeping its inner action's duration, and eases around
+// sequences and spawns.
 #include "engine/EngineFixture.h"
 
 #include "engine/actions/Actions.h"
@@ -45,8 +46,10 @@ TEST_F(EaseActions, CurvesAtEndsAndInside) {
     for (const EaseCase& c : kEaseCases) {
         RefPtr<EaseAction> ease(c.make(DelayTime::create(2)));
         ASSERT_TRUE(ease) << c.name;
-        EXPECT_EQ(ease->easedProgress(0.0f), 0.0f) << c.name;
-        EXPECT_EQ(ease->easedProgress(1.0f), 1.0f) << c.name;
+        // Just inside the ends (0 and 1 themselves are passed through as they
+        // are): the curve meets them.
+        EXPECT_NEAR(ease->easedProgress(1e-6f), 0.0, 2e-3) << c.name;
+        EXPECT_NEAR(ease->easedProgress(1.0f - 1e-6f), 1.0, 2e-3) << c.name;
         EXPECT_NEAR(ease->easedProgress(c.t), c.expected, 1e-6) << c.name << " at " << c.t;
         EXPECT_FLOAT_EQ(ease->duration(), 2.0f) << c.name;
     }
@@ -60,6 +63,49 @@ TEST_F(EaseActions, OvershootReachesTheInnerAction) {
     EXPECT_NEAR(node->positionX(), 108.019954, 1e-3);
     ease->update(1.0f);
     EXPECT_FLOAT_EQ(node->positionX(), 100);
+}
+
+// An ease around a spawn or a sequence shapes the whole of it: the overshoot
+// and the dip reach the members, and a curve that turns back (a bounce)
+// takes the sequence back into an earlier member.
+TEST_F(EaseActions, AroundASpawnOrASequenceTheCurveKeepsItsShape) {
+    RefPtr<Node> node(Node::create());
+    auto positionAt = [&](EaseAction* ease, float t) {
+        ease->update(t);
+        return node->position();
+    };
+
+    RefPtr<EaseAction> overshoot(EaseBackOut::create(
+        Spawn::create({MoveBy::create(1, {100, 0}), ScaleTo::create(1, 2), DelayTime::create(0.5f)})));
+    overshoot->startWithTarget(node.get());
+    EXPECT_NEAR(positionAt(overshoot.get(), 0.7f).x, 108.019954, 1e-3);
+    EXPECT_NEAR(node->scale(), 2.0802, 1e-3);
+    EXPECT_FLOAT_EQ(positionAt(overshoot.get(), 1.0f).x, 100);
+    EXPECT_FLOAT_EQ(node->scale(), 2);
+
+    node->setPosition(0, 0);
+    RefPtr<EaseAction> dip(
+        EaseBackIn::create(Sequence::create({MoveBy::create(0.5f, {100, 0}), MoveBy::create(0.5f, {0, 100})})));
+    dip->startWithTarget(node.get());
+    EXPECT_NEAR(positionAt(dip.get(), 0.3f).x, -16.039908, 1e-3); // -0.0802 of the whole second: the first half's
+    EXPECT_FLOAT_EQ(node->positionY(), 0);
+    Point end = positionAt(dip.get(), 1.0f);
+    EXPECT_FLOAT_EQ(end.x, 100);
+    EXPECT_FLOAT_EQ(end.y, 100);
+
+    node->setPosition(0, 0);
+    RefPtr<EaseAction> bounce(
+        EaseBounceOut::create(Sequence::create({MoveBy::create(0.9f, {90, 0}), MoveBy::create(0.1f, {0, 10})})));
+    bounce->startWithTarget(node.get());
+    end = positionAt(bounce.get(), 1.0f / 2.75f); // the first arc reaches the end
+    EXPECT_FLOAT_EQ(end.x, 90);
+    EXPECT_FLOAT_EQ(end.y, 10);
+    Point back = positionAt(bounce.get(), 0.5f); // 0.765625 of the way: back in the first move
+    EXPECT_NEAR(back.x, 76.5625, 1e-3);
+    EXPECT_NEAR(back.y, 0, 1e-4);
+    end = positionAt(bounce.get(), 1.0f);
+    EXPECT_FLOAT_EQ(end.x, 90);
+    EXPECT_FLOAT_EQ(end.y, 10);
 }
 
 TEST_F(EaseActions, BadInputIsRefused) {
@@ -91,6 +137,22 @@ public:
     bool init(float seconds) { return initWithDuration(seconds); }
     void update(float progress) override { target()->setRotation(progress * 90); }
 };
+
+// A call inside a bounced sequence happens once, though the bounce passes
+// its point three times.
+TEST_F(EasedRun, ACallInABouncedSequenceHappensOnce) {
+    Layer* layer = startScene();
+    Node* node = Node::create();
+    layer->addChild(node);
+    int calls = 0;
+    node->runAction(EaseBounceOut::create(Sequence::create(
+        {MoveBy::create(0.8f, {80, 0}), CallFunc::create([&] { ++calls; }), MoveBy::create(0.2f, {0, 20})})));
+    advance(1);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(node->numberOfRunningActions(), 0u);
+    EXPECT_FLOAT_EQ(node->positionX(), 80);
+    EXPECT_FLOAT_EQ(node->positionY(), 20);
+}
 
 TEST_F(EasedRun, EasesWrapActionsOfTheGame) {
     Layer* layer = startScene();

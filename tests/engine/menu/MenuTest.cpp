@@ -1,4 +1,5 @@
 #include "engine/menu/Menu.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Sprite.h"
 
 #include "engine/input/TouchTestSupport.h"
@@ -37,14 +38,14 @@ protected:
     }
 
     // A menu at kMenuAt holding one item that counts its activations.
-    Menu* addMenu(Node* parent = nullptr, int* activations = nullptr) {
+    Menu* addMenu(Node* parent = nullptr, int* activations = nullptr, int z = 0) {
         MenuItem* item = MenuItem::create([activations](Ref*) {
             if (activations) ++*activations;
         });
         item->setContentSize(kItemSize);
         Menu* menu = Menu::createWithItem(item);
         menu->setPosition(kMenuAt);
-        (parent ? parent : scene())->addChild(menu);
+        (parent ? parent : scene())->addChild(menu, z);
         return menu;
     }
 
@@ -121,6 +122,27 @@ TEST_F(MenuTest, LaterAddedMenuIsOfferedFirstAndATakenTouchReachesNoOtherHandler
     EXPECT_EQ(secondActivations, 1);
     EXPECT_EQ(firstActivations, 0);
     EXPECT_EQ(floor->log, "");
+}
+
+// Menus register when their layer enters the scene, children in order of
+// arrival whatever their z and whether the layer was drawn before it entered.
+TEST_F(MenuTest, OfferOrderFollowsArrivalEvenWhenTheLayerWasDrawnBeforeItEntered) {
+    for (bool drawnFirst : {false, true}) {
+        SCOPED_TRACE(drawnFirst ? "drawn before entering" : "not drawn");
+        RefPtr<Layer> holder(Layer::create());
+        int aboveActivations = 0, laterActivations = 0;
+        addMenu(holder.get(), &aboveActivations, 1);
+        addMenu(holder.get(), &laterActivations); // z 0, added later
+        if (drawnFirst) {
+            NullRenderer renderer;
+            holder->visit(renderer, AffineTransform::identity());
+        }
+        scene()->addChild(holder.get());
+        tap(kMenuAt);
+        EXPECT_EQ(laterActivations, 1);
+        EXPECT_EQ(aboveActivations, 0);
+        holder->removeFromParent();
+    }
 }
 
 // --- Tracking -----------------------------------------------------------------------

@@ -195,6 +195,54 @@ TEST_F(TextureCacheTest, SpritesFramesAndAnimationsKeepTheirTexturesAndSpritesSt
     SDL_FreeSurface(pixels);
 }
 
+// An image is kept once: after the renderer has its copy the decoded pixels
+// go, and come back for whoever asks (another renderer). Pixels that exist
+// nowhere else stay.
+TEST_F(TextureCacheTest, AnImagesPixelsAreFreedOnceARendererHoldsItsCopy) {
+    ASSERT_TRUE(cache.loadSizeTable("sizes.tsv"));
+    auto drawOnce = [](engine::SdlRenderer& renderer, Texture2D* texture) {
+        engine::DrawQuad quad;
+        quad.texture = texture;
+        quad.size = texture->size();
+        renderer.beginFrame({0, 0, 0, 0});
+        renderer.drawQuad(quad);
+        renderer.endFrame();
+    };
+    auto first = engine::SdlRenderer::createOffscreen(128, 128);
+    auto second = engine::SdlRenderer::createOffscreen(128, 128);
+    ASSERT_TRUE(first && second);
+
+    for (const char* name : {"real.png", "table.png"}) {
+        SCOPED_TRACE(name);
+        Texture2D* image = cache.addImage(name);
+        drawOnce(*first, image);
+        EXPECT_FALSE(image->holdsDecodedPixels());
+        drawOnce(*first, image); // still uploaded: nothing decoded again
+        EXPECT_FALSE(image->holdsDecodedPixels());
+        drawOnce(*second, image);
+        EXPECT_FALSE(image->holdsDecodedPixels());
+    }
+    // The second renderer's copy, made from the pixels loaded again, draws
+    // the same box as the first one's.
+    SDL_Surface* firstFrame = first->readPixels();
+    SDL_Surface* secondFrame = second->readPixels();
+    ASSERT_TRUE(firstFrame && secondFrame);
+    for (int y = 48; y < 128; y += 7)
+        for (int x = 0; x < 120; x += 7)
+            ASSERT_EQ(pixelAt(firstFrame, x, y), pixelAt(secondFrame, x, y)) << x << "," << y;
+    SDL_FreeSurface(firstFrame);
+    SDL_FreeSurface(secondFrame);
+
+    RefPtr<Texture2D> made = Texture2D::fromSurface(rendertest::solidSurface(8, 8, kPngColour), "made");
+    Texture2D* replaced = cache.addImage("nowhere.png");
+    replaced->setSurface(rendertest::solidSurface(8, 8, kPngColour));
+    for (Texture2D* kept : {made.get(), replaced}) {
+        drawOnce(*first, kept);
+        EXPECT_TRUE(kept->holdsDecodedPixels()) << kept->fileName();
+        EXPECT_EQ(pixelAt(kept->surface(), 1, 1), kPngColour);
+    }
+}
+
 TEST(Texture2D, FromSurfaceAndNewPixelsChangeTheVersion) {
     RefPtr<Texture2D> a = Texture2D::fromSurface(rendertest::solidSurface(3, 4, {1, 2, 3, 4}), "a");
     RefPtr<Texture2D> b = Texture2D::fromSurface(rendertest::solidSurface(3, 4, {1, 2, 3, 4}), "b");

@@ -30,6 +30,7 @@ public:
         Layer::onEnter();
     }
     void touchesBegan(const TouchSet&) override { note("touch began"); }
+    void touchesMoved(const TouchSet&) override { note("touch moved"); }
     void touchesEnded(const TouchSet&) override { note("touch ended"); }
     void touchesCancelled(const TouchSet&) override { note("touch cancelled"); }
     void keyBackClicked() override { note("back"); }
@@ -132,6 +133,54 @@ TEST_F(DirectorTest, NothingOfTheOldSceneFiresAfterTheSwitch) {
     EXPECT_EQ(log, (Log{"NextLayer touch began", "NextLayer touch ended", "NextLayer back"}));
     EXPECT_EQ(child->numberOfRunningActions(), 0u);
     EXPECT_FALSE(old->isScheduled(&ProbeLayer::tick));
+}
+
+// A second back key or tap before the next frame must not build a second
+// scene; a touch already down still ends where it began.
+TEST_F(DirectorTest, WhileAReplacementIsPendingNewTouchesAndTheBackKeyAreDropped) {
+    ProbeLayer* old = startScene(makeLayer("OldLayer"));
+    old->setTouchEnabled(true);
+    old->setKeypadEnabled(true);
+    ProbeLayer* next = makeLayer("NextLayer");
+    next->setTouchEnabled(true);
+    next->setKeypadEnabled(true);
+    TouchInput& input = Director::shared().touchInput();
+    KeypadDispatcher& keypad = Director::shared().keypadDispatcher();
+
+    input.begin(1, {100, 100});
+    Director::shared().replaceScene(sceneWith(next));
+    input.begin(2, {200, 200});
+    keypad.dispatchBackKey();
+    input.move(1, {110, 100});
+    input.move(2, {210, 200});
+    input.end(2, {210, 200});
+    input.end(1, {110, 100});
+    EXPECT_EQ(log, (Log{"OldLayer touch began", "OldLayer touch moved", "OldLayer touch ended"}));
+
+    log.clear();
+    step();
+    tap();
+    keypad.dispatchBackKey();
+    EXPECT_EQ(log, (Log{"NextLayer touch began", "NextLayer touch ended", "NextLayer back"}));
+}
+
+TEST_F(DirectorTest, ReplacingASceneDropsTheImagesOnlyTheOldOneUsed) {
+    TextureCache& cache = TextureCache::shared();
+    cache.removeAllTextures();
+    Layer* old = startScene<Layer>();
+    old->addChild(Sprite::create("only-old.png"));
+    old->addChild(Sprite::create("both.png"));
+    const uint64_t oldOnly = cache.addImage("only-old.png")->id();
+    Texture2D* both = cache.addImage("both.png");
+
+    Layer* next = Layer::create();
+    next->addChild(Sprite::create("both.png"));
+    next->addChild(Sprite::create("only-new.png"));
+    Director::shared().replaceScene(sceneWith(next));
+    step();
+    EXPECT_FALSE(Texture2D::isLive(oldOnly));
+    EXPECT_EQ(cache.textureCount(), 2u);
+    EXPECT_EQ(cache.addImage("both.png"), both);
 }
 
 TEST_F(DirectorTest, BuildTimeActionsAndTimersCountFromTheFirstFrameOnScreen) {

@@ -2,9 +2,13 @@
 // changes the drawing.
 #include "engine/EngineFixture.h"
 
+#include "engine/effects/ProgressTimer.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Sprite.h"
+
+#include "engine/render/RenderTestSupport.h"
 
 #include <SDL.h>
 
@@ -75,6 +79,45 @@ TEST_F(SpriteTest, FlipsColourAndOpacityOnlyChangeTheDrawing) {
     EXPECT_EQ(quad.color, (Color4B{10, 20, 30, 40}));
     EXPECT_EQ(quad.source, Rect(0, 0, 20, 10));
     EXPECT_EQ(quad.transform.apply({0, 0}), Point(90, 195)); // placed by its centre
+}
+
+// A texture swapped for a smaller image keeps the sprite's rectangle; the
+// part of it the image covers is drawn over the whole sprite, the same way
+// upright, turned and as a progress timer.
+TEST_F(SpriteTest, ASwappedSmallerImageDrawsTheSameUprightTurnedAndAsAProgressTimer) {
+    RefPtr<Texture2D> large = Texture2D::fromSurface(rendertest::solidSurface(32, 32, {255, 0, 0, 255}), "large");
+    RefPtr<Texture2D> small = Texture2D::fromSurface(rendertest::solidSurface(16, 16, {0, 0, 255, 255}), "small");
+    auto bluePixelsOf = [](Node* node) {
+        auto renderer = SdlRenderer::createOffscreen(64, 64);
+        renderer->beginFrame({0, 0, 0, 0});
+        node->visit(*renderer, AffineTransform::identity());
+        renderer->endFrame();
+        SDL_Surface* frame = renderer->readPixels();
+        int blue = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const Color4B c = rendertest::pixelAt(frame, x, y);
+                blue += c.b > 200 && c.r < 50 && c.a > 200;
+            }
+        SDL_FreeSurface(frame);
+        return blue;
+    };
+
+    RefPtr<Sprite> sprite(Sprite::createWithTexture(large.get()));
+    sprite->setTexture(small.get());
+    sprite->setPosition(32, 32);
+    const int upright = bluePixelsOf(sprite.get());
+    EXPECT_NEAR(upright, 32 * 32, 64);
+    for (float degrees : {90.0f, 180.0f, 30.0f}) {
+        sprite->setRotation(degrees);
+        EXPECT_NEAR(bluePixelsOf(sprite.get()), upright, 96) << degrees << " degrees";
+    }
+
+    sprite->setRotation(0);
+    RefPtr<ProgressTimer> timer(ProgressTimer::create(sprite.get()));
+    timer->setPercentage(100);
+    timer->setPosition(32, 32);
+    EXPECT_NEAR(bluePixelsOf(timer.get()), upright, 96) << "progress timer";
 }
 
 } // namespace

@@ -208,7 +208,7 @@ TEST_F(SchedulerTest, NoDriftOverARound) {
         ASSERT_EQ(fired[i], static_cast<int64_t>(60 * (i + 1))) << i;
 }
 
-TEST_F(SchedulerTest, ATimerShorterThanTheFrameRunsEveryFrameWithoutABacklog) {
+TEST_F(SchedulerTest, ATimerShorterThanTheFrameRunsAsOftenAsItIsDue) {
     float largestDt = 0;
     int calls = 0;
     clock->onTick = [&] {
@@ -217,8 +217,51 @@ TEST_F(SchedulerTest, ATimerShorterThanTheFrameRunsEveryFrameWithoutABacklog) {
     };
     clock->schedule(&Clock::tick, 0.01f);
     advance(120);
-    EXPECT_EQ(calls, 120 * 60);
+    EXPECT_EQ(calls, 120 * 100);
     EXPECT_LT(largestDt, 0.01f + 1.0f / 60);
+}
+
+// Frames of real length (the phone's) can be longer than a timer: every run
+// that came due is delivered in that frame, and the rest carries over.
+TEST_F(SchedulerTest, ALongFrameDeliversEveryRunThatCameDue) {
+    std::vector<int64_t> runs;
+    clock->onTick = [&] { runs.push_back(frame()); };
+    clock->schedule(&Clock::tick, 1.0f);
+    int once = 0;
+    clock->scheduleNamed(
+        "once", [&](float) { ++once; }, 0.5f, false);
+    Director& director = Director::shared();
+    director.mainLoop(2.5);
+    EXPECT_EQ(runs.size(), 2u);
+    EXPECT_EQ(once, 1);
+    director.mainLoop(0.4);
+    EXPECT_EQ(runs.size(), 2u);
+    director.mainLoop(0.1); // 0.5 carried + 0.5
+    EXPECT_EQ(runs.size(), 3u);
+
+    // A run that stops its own timer ends the catching up.
+    clock->onTick = [&] {
+        runs.push_back(frame());
+        clock->unschedule(&Clock::tick);
+    };
+    director.mainLoop(3.0);
+    EXPECT_EQ(runs.size(), 4u);
+}
+
+// Intervals arrive as floats: 4.3f is 4.3000002 s, which 258 steps of 1/60 s
+// fall short of by more than the summing error. The first run must still come
+// on time.
+TEST_F(SchedulerTest, LongIntervalsGivenAsFloatsFireOnTheirFrame) {
+    for (float seconds : {4.3f, 9.1f, 12.35f, 100.05f}) {
+        SCOPED_TRACE(seconds);
+        const int64_t start = frame();
+        int64_t firedAt = 0;
+        clock->onA = [&] { firedAt = frame() - start; };
+        clock->scheduleOnce(&Clock::a, seconds);
+        advance(seconds + 1.0);
+        EXPECT_EQ(firedAt, std::lround(static_cast<double>(seconds) * 60));
+        clock->unschedule(&Clock::a);
+    }
 }
 
 TEST_F(SchedulerTest, NamedSchedulesFollowTheSameRules) {

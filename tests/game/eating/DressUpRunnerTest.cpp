@@ -4,61 +4,46 @@
 // tapped for 30 s with a drag along a strip on the way, then the result and
 // the stored keys.
 
-#include "hosts/SimRunnerSupport.h"
+#include "support/GamePlayers.h"
+#include "support/RunnerRound.h"
+#include "support/TempDirTest.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
-#include <sstream>
 #include <string>
 
 namespace {
 
-// Thumb i's x while its strip stands at its start (the row's first thumb
-// 170 + 60 from the left edge, 160 apart); the strips run along y = 60.
-int thumbX(int i) {
-    return 230 + 160 * i;
-}
 constexpr int kButtonX = 640;
 constexpr int kButtonY[4] = {570, 450, 320, 195}; // Dress, Goggals, Cap, Shoes
-
-// Two thumbs of the shown strip in turn: every tap puts an item on.
-std::string alternate(int a, int b, int taps) {
-    std::string out;
-    for (int i = 0; i < taps; ++i)
-        out += "tap " + std::to_string(thumbX(i % 2 ? b : a)) + " 60\nwait 0.25\n";
-    return out;
-}
 
 std::string pressButton(int category) {
     return "tap " + std::to_string(kButtonX) + " " + std::to_string(kButtonY[category]) + "\nwait 0.3\n";
 }
 
-std::string roundScript() {
-    std::ostringstream s;
-    s << "store-set Game_Level int 11\n";
-    s << "wait 0.5\ntap 398 177\n"; // the splash's play picture
-    s << "wait 5\ntap 434 300\n";   // the title's Play button
-    s << "wait 4\ntap 271 847\n";   // level 12 once the map has glided into place
-    s << "wait 2.5\necho play\n";
-    // Ten put-ons in each category, the Dress strip first.
-    s << alternate(0, 1, 10);
-    for (int category : {1, 2, 3})
-        s << pressButton(category) << alternate(0, 1, 10);
+// Level 12 from the map, then ten put-ons in each category (the Dress strip
+// first), a drag along the Dress strip and two more put-ons, then the result.
+std::string playRound(runner::RunnerSession& session) {
+    EXPECT_TRUE(runner::startAtMap(session, 11));
+    EXPECT_EQ(runner::openLevel(session, 12), "DressUp_PlayArea");
+    session.send("echo play");
+    runner::playDressUp(session);
     // Back to the dresses: a quick drag to the left glides the row on by
     // three last steps, 500 + 3 × 500 / 30 = 550 in all, so thumbs 4 and 5
     // stand at 320 and 480.
-    s << pressButton(0) << "drag 700 60 200 60 0.5\nwait 0.5\necho dragged\ndump\n";
-    s << "tap 320 60\nwait 0.25\n"
-      << "tap 480 60\nwait 0.25\n";
-    s << "wait 25\necho result\ndump\nstore\nquit\n";
-    return s.str();
+    session.run(pressButton(0) + "drag 700 60 200 60 0.5\nwait 0.5\necho dragged\ndump\n");
+    session.run("tap 320 60\nwait 0.25\ntap 480 60\nwait 0.25\n");
+    session.run("wait 25\necho result\ndump\nstore\n");
+    EXPECT_EQ(session.quit(), 0);
+    return session.log;
 }
 
-class DressUpRunnerTest : public simtest::SimRoundTest {};
+class DressUpRunnerTest : public runner::TempDirTest {};
 
 TEST_F(DressUpRunnerTest, QuickChildReachesThreeStarsInWorldTwo) {
-    const std::string out = run(roundScript(), 20312);
+    runner::RunnerSession session(20312, m_dir / "data");
+    const std::string out = playRound(session);
     ASSERT_NE(out.find("] scene DressUp_PlayArea\n"), std::string::npos) << out.substr(0, 4000);
     const std::size_t play = out.find("] echo play\n");
     const std::size_t dragged = out.find("] echo dragged\n");
@@ -90,7 +75,7 @@ TEST_F(DressUpRunnerTest, QuickChildReachesThreeStarsInWorldTwo) {
     const std::string tail = out.substr(result);
     EXPECT_NE(tail.find("\"Score : 420\""), std::string::npos) << tail.substr(0, 2000);
     EXPECT_NE(tail.find("\"Level Completed\""), std::string::npos);
-    std::map<std::string, std::string> stored = simtest::storedIntegers(tail);
+    std::map<std::string, std::string> stored = runner::storedIntegers(tail);
     EXPECT_EQ(stored["Game12_Score"], "420");
     EXPECT_EQ(stored["Game12_Star"], "3");
     EXPECT_EQ(stored["Game_Level"], "12");

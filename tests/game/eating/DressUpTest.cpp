@@ -117,6 +117,8 @@ TEST_F(DressUpTest, BuildsTheWardrobeAroundTheGirlInDressOne) {
     EXPECT_EQ(game->buttonShelf->position(), Point(630, 435));
     EXPECT_EQ(game->bottomShelf->position(), Point(384, 0));
     EXPECT_EQ(game->bottomShelf->anchorPoint(), Point(0.5f, 0.0f));
+    // The shelf draws over the girl, so it must end below her worn shoes.
+    EXPECT_LE(game->bottomShelf->boundingBox().maxY(), game->shoes->boundingBox().minY());
     long previous = indexIn(game, game->faceLayer);
     for (engine::Node* node :
          {static_cast<engine::Node*>(game->buttonShelf), static_cast<engine::Node*>(game->categoryButtons[0].menu),

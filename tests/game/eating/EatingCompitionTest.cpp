@@ -226,7 +226,8 @@ TEST_F(EatingCompitionTest, AFullBarIsSetNotRunFromEmpty) {
 }
 
 // A cancelled touch ends the drag: the fruit goes back to the basket and the
-// next touch does not carry it off.
+// next touch does not carry it off. Taken again on its way back, it is in the
+// basket and goes onto the plate where it is dropped.
 TEST_F(EatingCompitionTest, CancelledTouchDropsTheCarriedFruitBack) {
     EatingCompition_PlayArea* game = openRace();
     ASSERT_NE(game, nullptr);
@@ -243,6 +244,21 @@ TEST_F(EatingCompitionTest, CancelledTouchDropsTheCarriedFruitBack) {
     touchMove(eatingtest::kPlateDrop);
     EXPECT_FALSE(game->fruitOnPlate);
     EXPECT_EQ(game->childFruit->position(), Point(635, 200));
+    touchEnd(eatingtest::kPlateDrop);
+
+    touchBegin(eatingtest::kChildBasket);
+    step();
+    touchMove({500, 400});
+    step();
+    touchEnd({500, 400});
+    step(2);
+    touchBegin(eatingtest::kChildBasket);
+    EXPECT_EQ(game->childFruit->position(), Point(635, 200));
+    step();
+    touchMove(eatingtest::kPlateDrop);
+    ASSERT_TRUE(game->fruitOnPlate);
+    step(6);
+    EXPECT_EQ(game->childFruit->position(), Point(384, 120));
     touchEnd(eatingtest::kPlateDrop);
 }
 

@@ -248,7 +248,8 @@ TEST_F(EatingFoodTest, TutorialMealStartsTheCountdownAndGoStartsPlay) {
 }
 
 // A cancelled touch ends the drag: the food slides back onto the plate and the
-// next touch does not carry it off.
+// next touch does not carry it off. Grabbed again on its way back, the food
+// stays under the finger and, let go, lands on the plate.
 TEST_F(EatingFoodTest, CancelledTouchDropsTheHeldFoodBack) {
     EatingFood_PlayArea* game = openFeeding();
     ASSERT_NE(game, nullptr);
@@ -268,6 +269,23 @@ TEST_F(EatingFoodTest, CancelledTouchDropsTheHeldFoodBack) {
     touchMove({434, 420});
     EXPECT_EQ(game->plateFood->position(), Point(434, 80));
     touchEnd({434, 420});
+
+    touchBegin(eatingtest::kPlateFoodGrab);
+    step();
+    touchMove({434, 230});
+    step();
+    touchEnd({434, 230});
+    step(3);
+    const Point onItsWay = game->plateFood->position();
+    touchBegin(onItsWay + Point(0, 40));
+    ASSERT_TRUE(game->plateFoodHeld);
+    step();
+    touchMove({440, 200});
+    step(4);
+    EXPECT_EQ(game->plateFood->position(), Point(440, 200));
+    touchEnd({440, 200});
+    wait(0.35);
+    EXPECT_EQ(game->plateFood->position(), Point(434, 80));
     // Grabbed again, it still goes in.
     EXPECT_GT(feedPlateFood(*game), 0);
 }

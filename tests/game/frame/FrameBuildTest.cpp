@@ -338,8 +338,10 @@ TEST_F(FrameFixture, NextButtonFollowsTheChainInTheSameWorld) {
     };
     for (const Hop& hop : chain) {
         PlayArea* game = open(hop.from, 3);
-        tap(game->nextMenu->position());
-        step();
+        buildScene(frameValues(hop.from).next, [&] {
+            tap(game->nextMenu->position());
+            step();
+        });
         EXPECT_EQ(sceneName(), hop.to);
         EXPECT_EQ(Char_Selection_Global, 3);
         PlayArea* next = layer();
@@ -357,14 +359,6 @@ TEST_F(FrameFixture, NextButtonFollowsTheChainInTheSameWorld) {
 // The eating games lay their shelf board over the background and DressUp its
 // sparkles, both before the round display, so the display draws on top.
 TEST_F(FrameFixture, BackdropPiecesComeBeforeTheRoundDisplay) {
-    namespace fs = std::filesystem;
-    // Any particle file will do for DressUp's sparkles; it is looked up by name.
-    const fs::path extra = fs::temp_directory_path() / "frame-build-particles";
-    fs::create_directories(extra);
-    fs::copy_file(fs::path(GRUBBLESTOMPS_TEST_RESOURCES) / "Star_Given_Particals.plist",
-                  extra / "Dressup_bg_particle.plist", fs::copy_options::overwrite_existing);
-    engine::FileUtils::shared().setSearchPaths({GRUBBLESTOMPS_TEST_RESOURCES, extra.string()});
-
     struct Backdrop {
         GameKind kind;
         const char* shelf; // null: DressUp's particles instead
@@ -400,7 +394,6 @@ TEST_F(FrameFixture, BackdropPiecesComeBeforeTheRoundDisplay) {
         EXPECT_EQ(indexOf(piece), 1) << "right after the background";
         EXPECT_LT(indexOf(piece), indexOf(game->hookLine));
     }
-    fs::remove_all(extra);
 }
 
 // The clothes-care, eating and dress-up games drop the textures no node uses

@@ -72,10 +72,20 @@ protected:
     // steps its first frame. Frame 0 of the scene is the frame before it.
     PlayArea* open(GameKind kind, int world = 1) {
         Char_Selection_Global = world;
-        engine::Director::shared().runWithScene(newGameScene(kind));
+        buildScene(kind, [kind] { engine::Director::shared().runWithScene(newGameScene(kind)); });
         step();
         m_openFrame = frame() - 1;
         return layer();
+    }
+
+    // Runs `build`, which builds a scene of `kind`. The garment games' builds
+    // draw from a seeded source (their pile needs draws that differ), unless
+    // the test has queued the draws itself.
+    template <class Build> void buildScene(GameKind kind, Build&& build) {
+        if ((kind == GameKind::Washing || kind == GameKind::Iron) && random->pending() == 0)
+            m_services->withSeededDraws(build);
+        else
+            build();
     }
 
     // The game layer of the running scene (null when none).
@@ -98,12 +108,15 @@ protected:
 
     // A touch down and up at a design point (origin bottom left), one frame apart.
     void tap(engine::Point p) {
-        engine::TouchInput& input = engine::Director::shared().touchInput();
-        const engine::Point view(p.x, 1024.0f - p.y);
-        input.begin(1, view);
+        touchDown(p);
         step();
-        input.end(1, view);
+        touchUp(p);
     }
+    // One finger's events at a design point, with no frame stepped.
+    void touchDown(engine::Point p) { engine::Director::shared().touchInput().begin(1, viewOf(p)); }
+    void touchMove(engine::Point p) { engine::Director::shared().touchInput().move(1, viewOf(p)); }
+    void touchUp(engine::Point p) { engine::Director::shared().touchInput().end(1, viewOf(p)); }
+    static engine::Point viewOf(engine::Point p) { return {p.x, 1024.0f - p.y}; }
     void pressBack() { engine::Director::shared().keypadDispatcher().dispatchBackKey(); }
 
     std::vector<std::string> lines(const std::string& prefix = {}) const {

@@ -31,12 +31,8 @@ struct StarCase {
 
 // Iron's or Washing's garments all done.
 void allGarments(PlayArea& game) {
-    if (auto* washing = dynamic_cast<Washing_PlayArea*>(&game))
-        for (unsigned char& done : washing->garmentDone)
-            done = 1;
-    if (auto* iron = dynamic_cast<Iron_PlayArea*>(&game))
-        for (unsigned char& done : iron->garmentDone)
-            done = 1;
+    if (auto* washing = dynamic_cast<Washing_PlayArea*>(&game)) washing->unloaded.fill(true);
+    if (auto* iron = dynamic_cast<Iron_PlayArea*>(&game)) iron->garmentDone.fill(true);
 }
 
 const StarCase kStarCases[] = {

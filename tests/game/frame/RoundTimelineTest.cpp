@@ -249,8 +249,7 @@ TEST_F(RoundTimelineTest, EarlyFinishRunsOnceAndKeepsTheClockWhereItStands) {
     auto* game = static_cast<Iron_PlayArea*>(open(GameKind::Iron));
     runUntil(5.0 + 20.5);
     ASSERT_EQ(game->secondsLeft, 100);
-    for (unsigned char& done : game->garmentDone)
-        done = 1;
+    game->garmentDone.fill(true);
     tap({300, 300});
     step(30);
     tap({300, 300});
@@ -313,8 +312,7 @@ TEST_F(RoundTimelineTest, SettingsPanelIsDisabledAtTheEndOfARound) {
         EXPECT_TRUE(game->gearMenu->isTouchEnabled());
         if (early) {
             runUntil(10);
-            for (unsigned char& done : game->garmentDone)
-                done = 1;
+            game->unloaded.fill(true);
             tap({300, 300});
         } else {
             runUntil(4.0 + 121.5);
@@ -324,7 +322,7 @@ TEST_F(RoundTimelineTest, SettingsPanelIsDisabledAtTheEndOfARound) {
         EXPECT_FALSE(game->panelSoundMenu->isTouchEnabled());
         EXPECT_FALSE(game->panelLevelMenu->isTouchEnabled());
         EXPECT_FALSE(game->panelHomeMenu->isTouchEnabled());
-        // Washing's early finish also parks its hand.
+        // The last garment out parks the hand as the round finishes early.
         EXPECT_EQ(game->handHint->isVisible() || game->handHint->position() != DesignSpace::parkingPoint, !early);
     }
 }

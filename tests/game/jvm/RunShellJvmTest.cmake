@@ -3,7 +3,9 @@
 file(REMOVE_RECURSE ${DATA_DIR})
 file(MAKE_DIRECTORY ${DATA_DIR})
 
-set(env GRUBBLESTOMPS_DATA_DIR=${DATA_DIR} SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy)
+# Frames of 1/60 s whatever time passes between the driver's calls.
+set(env GRUBBLESTOMPS_DATA_DIR=${DATA_DIR} GRUBBLESTOMPS_FRAME_SECONDS=0.016666666666666666 SDL_VIDEODRIVER=dummy
+        SDL_AUDIODRIVER=dummy)
 if(PRELOAD)
   list(APPEND env LD_PRELOAD=${PRELOAD} ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0)
 endif()

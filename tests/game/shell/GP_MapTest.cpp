@@ -115,7 +115,8 @@ TEST_F(GP_MapTest, ChoosingEachLevelAnnouncesItsGameAndOpensItInItsWorld) {
         EXPECT_EQ(count("audio effect play \"" + std::string(row.voiceLine) + "\" loop=0"), 1u);
         advance(1.95);
         EXPECT_EQ(runningSceneName(), "GP_Map");
-        advance(0.1);
+        // The washing and ironing scenes are built here.
+        withSeededDraws([&] { advance(0.1); });
         EXPECT_EQ(Char_Selection_Global, (row.level - 1) / 8 + 1);
         EXPECT_TRUE(eventsInOrder({"java main-activity hideMore ()L" + std::string(shell::kMainActivityClass) + ";",
                                    "scene " + std::string(row.gameClass)}));

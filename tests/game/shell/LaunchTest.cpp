@@ -3,6 +3,7 @@
 #include "engine/platform/EngineNatives.h"
 #include "shell/BuildSettings.h"
 #include "shell/GameApplication.h"
+#include "shell/NativeEntry.h"
 #include "shell/SplashActivity.h"
 
 namespace {

@@ -111,6 +111,8 @@ protected:
     engine::RecordingAudioEngine& audio() { return *m_services->audio; }
     engine::SettingsStore& store() { return *m_services->store; }
     engine::ScriptedRandomSource& random() { return *m_services->random; }
+    // Builds of the garment games under seeded draws (RecordingServices).
+    template <class Run> void withSeededDraws(Run&& run) { m_services->withSeededDraws(run); }
 
 private:
     static engine::TouchInput& input() { return engine::Director::shared().touchInput(); }

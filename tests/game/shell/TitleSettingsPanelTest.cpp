@@ -153,11 +153,10 @@ class TitleShareTest : public TitleSettingsPanelTest, public ::testing::WithPara
 protected:
     void SetUp() override {
         TitleSettingsPanelTest::SetUp();
-        m_dir = fs::path(::testing::TempDir()) /
-                ("title-share-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                 (saveWorks() ? "-ok" : "-fails"));
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
+        // A folder of its own: other test runs on the machine share the temp folder.
+        std::string pattern = (fs::path(::testing::TempDir()) / "title-share-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_dir = pattern;
         ASSERT_TRUE(engine::FileUtils::shared().setWritablePath(m_dir.string()));
         // A folder in the picture's place: no file can be written there.
         if (!saveWorks()) fs::create_directory(m_dir / "Image_Save.png");

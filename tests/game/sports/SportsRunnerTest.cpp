@@ -1,36 +1,30 @@
 // A full seeded round of each sport through the headless runner: from the
 // splash over the title and the map to the level, the StarterBall, a minute
-// of taps over the field, the result and the stored keys.
+// of taps on the balls as they come down, the result and the stored keys.
 
-#include "hosts/SimRunnerSupport.h"
+#include "support/GamePlayers.h"
+#include "support/RunnerRound.h"
+#include "support/TempDirTest.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <ostream>
 #include <regex>
-#include <sstream>
 #include <string>
-#include <vector>
 
 namespace {
 
 struct Round {
     const char* className;
     int level;
-    // The level's point on the screen once the map has glided to it.
-    int levelX;
-    int levelY;
-    // Where the StarterBall lands.
-    int starterX;
-    int starterY;
 };
 
 const Round kRounds[] = {
-    {"Rugby_PlayArea", 1, 224, 156, 630, 430},
-    {"Tennis_PlayArea", 9, 510, 390, 384, 450},
-    {"FootBall_PlayArea", 17, 263, 570, 630, 430},
-    {"BasketBall_PlayArea", 25, 500, 575, 630, 430},
+    {"Rugby_PlayArea", 1},
+    {"Tennis_PlayArea", 9},
+    {"FootBall_PlayArea", 17},
+    {"BasketBall_PlayArea", 25},
 };
 
 // Names the round in test output.
@@ -38,37 +32,26 @@ void PrintTo(const Round& round, std::ostream* out) {
     *out << round.className;
 }
 
-// Taps one point a frame along two rows across the lower field, where the
-// throws come down, for `seconds`; clear of the throwers and the buttons.
-std::string fieldTaps(double seconds) {
-    std::string out;
-    const int frames = static_cast<int>(seconds * 60);
-    for (int i = 0; i < frames; ++i) {
-        int column = i % 9;
-        int row = (i / 9) % 2;
-        out += "tap " + std::to_string(60 + 80 * column) + " " + std::to_string(row ? 180 : 300) + "\n";
-    }
-    return out;
+// The level from the map, the StarterBall, a minute of taps on the balls
+// coming down, then the result; returns what the runner printed.
+std::string playRound(runner::RunnerSession& session, const Round& round) {
+    EXPECT_TRUE(runner::startAtMap(session, round.level - 1));
+    runner::openLevel(session, round.level);
+    session.send("echo starter");
+    runner::tapStarterBall(session);
+    session.send("echo play");
+    runner::tapBallsUntilTimeUp(session);
+    session.run("wait 5\necho result\ndump\nstore\n");
+    EXPECT_EQ(session.quit(), 0);
+    return session.log;
 }
 
-std::string roundScript(const Round& round) {
-    std::ostringstream s;
-    s << "store-set Game_Level int " << round.level - 1 << "\n";
-    s << "wait 0.5\ntap 398 177\n"; // the splash's play picture
-    s << "wait 5\ntap 434 300\n";   // the title's Play button
-    s << "wait 4\ntap " << round.levelX << " " << round.levelY << "\n";
-    s << "wait 4.5\necho starter\ntap " << round.starterX << " " << round.starterY << "\n";
-    s << "wait 4.1\necho play\n";
-    s << fieldTaps(62.0);
-    s << "wait 5\necho result\ndump\nstore\nquit\n";
-    return s.str();
-}
-
-class SportsRunnerTest : public simtest::SimRoundTest, public ::testing::WithParamInterface<Round> {};
+class SportsRunnerTest : public runner::TempDirTest, public ::testing::WithParamInterface<Round> {};
 
 TEST_P(SportsRunnerTest, ASeededRoundRunsToItsResultAndStoresIt) {
     const Round& round = GetParam();
-    const std::string out = run(roundScript(round), 20240 + round.level);
+    runner::RunnerSession session(20240 + round.level, m_dir / "data");
+    const std::string out = playRound(session, round);
     const std::string level = std::to_string(round.level);
 
     ASSERT_NE(out.find(std::string("] scene ") + round.className + "\n"), std::string::npos) << out.substr(0, 4000);
@@ -89,7 +72,7 @@ TEST_P(SportsRunnerTest, ASeededRoundRunsToItsResultAndStoresIt) {
     EXPECT_GT(score, 0) << "a minute of taps hit nothing";
     const int stars = score >= 250 ? 3 : score >= 120 ? 2 : score >= 60 ? 1 : 0;
 
-    std::map<std::string, std::string> stored = simtest::storedIntegers(tail);
+    std::map<std::string, std::string> stored = runner::storedIntegers(tail);
     EXPECT_EQ(stored["Game" + level + "_Score"], std::to_string(score));
     if (stars > 0)
         EXPECT_EQ(stored["Game" + level + "_Star"], std::to_string(stars));
