@@ -1,8 +1,5 @@
 #include "engine/render/ImageHeader.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -21,16 +18,13 @@ uint32_t bigEndian32(const unsigned char* p) {
 uint32_t bigEndian16(const unsigned char* p) {
     return (uint32_t(p[0]) << 8) | uint32_t(p[1]);
 }
-uint32_t littleEndian16(const unsigned char* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8);
-}
 uint32_t littleEndian32(const unsigned char* p) {
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
 
-std::optional<ImageDimensions> checked(long width, long height) {
+std::optional<ImageDimensions> checked(long width, long height, ImageFormat format) {
     if (width <= 0 || height <= 0 || width > kMaxDimension || height > kMaxDimension) return std::nullopt;
-    return ImageDimensions{static_cast<int>(width), static_cast<int>(height)};
+    return ImageDimensions{static_cast<int>(width), static_cast<int>(height), format};
 }
 
 bool readAt(std::ifstream& in, std::streamoff offset, unsigned char* out, std::size_t count) {
@@ -50,7 +44,7 @@ std::optional<ImageDimensions> pngDimensions(std::ifstream& in) {
         if (std::memcmp(header + 4, "IHDR", 4) == 0) {
             unsigned char size[8];
             if (length < 8 || !readAt(in, offset + 8, size, sizeof size)) return std::nullopt;
-            return checked(bigEndian32(size), bigEndian32(size + 4));
+            return checked(bigEndian32(size), bigEndian32(size + 4), ImageFormat::Png);
         }
         offset += 12 + static_cast<std::streamoff>(length);
     }
@@ -80,20 +74,12 @@ std::optional<ImageDimensions> jpegDimensions(std::ifstream& in) {
         if (startOfFrame) {
             unsigned char frame[5]; // precision, height, width
             if (!readAt(in, offset + 4, frame, sizeof frame)) return std::nullopt;
-            return checked(bigEndian16(frame + 3), bigEndian16(frame + 1));
+            return checked(bigEndian16(frame + 3), bigEndian16(frame + 1), ImageFormat::Jpeg);
         }
         if (type == 0xD9 || type == 0xDA) return std::nullopt; // end of image or scan before any frame
         offset += 2 + static_cast<std::streamoff>(length);
     }
     return std::nullopt;
-}
-
-std::optional<ImageDimensions> decodedDimensions(const std::string& path) {
-    SDL_Surface* surface = IMG_Load(path.c_str());
-    if (!surface) return std::nullopt;
-    auto dimensions = checked(surface->w, surface->h);
-    SDL_FreeSurface(surface);
-    return dimensions;
 }
 
 } // namespace
@@ -108,14 +94,23 @@ std::optional<ImageDimensions> readImageDimensions(const std::string& path) {
     static const unsigned char pngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (got >= 8 && std::memcmp(head.data(), pngSignature, 8) == 0) return pngDimensions(in);
     if (got >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF) return jpegDimensions(in);
-    if (got >= 10 && std::memcmp(head.data(), "GIF8", 4) == 0)
-        return checked(littleEndian16(&head[6]), littleEndian16(&head[8]));
     if (got >= 26 && head[0] == 'B' && head[1] == 'M' && littleEndian32(&head[14]) >= 40) {
         auto height = static_cast<int32_t>(littleEndian32(&head[22])); // negative: stored top-down
-        return checked(static_cast<int32_t>(littleEndian32(&head[18])), std::labs(height));
+        return checked(static_cast<int32_t>(littleEndian32(&head[18])), std::labs(height), ImageFormat::Bmp);
     }
-    in.close();
-    return decodedDimensions(path);
+    return std::nullopt;
+}
+
+const char* imageTypeName(ImageFormat format) {
+    switch (format) {
+    case ImageFormat::Png:
+        return "PNG";
+    case ImageFormat::Jpeg:
+        return "JPG";
+    case ImageFormat::Bmp:
+        return "BMP";
+    }
+    return "PNG";
 }
 
 } // namespace engine

@@ -127,11 +127,22 @@ SDL_Surface* Texture2D::surface() const {
     const int width = std::max(1, static_cast<int>(m_size.width));
     const int height = std::max(1, static_cast<int>(m_size.height));
     if (!m_placeholder && !m_fullPath.empty()) {
-        m_surface = toRgba(IMG_Load(m_fullPath.c_str()));
-        if (!m_surface) {
-            log("Unreadable image \"%s\" (%s): using a %dx%d placeholder", m_fileName.c_str(), IMG_GetError(), width,
-                height);
+        // Decoded by the format its header named, so another decoder can't
+        // make more pixels than the header (checked against the cap) gave.
+        SDL_RWops* file = SDL_RWFromFile(m_fullPath.c_str(), "rb");
+        SDL_Surface* decoded = file ? IMG_LoadTyped_RW(file, 1, m_imageType) : nullptr;
+        if (decoded && (decoded->w != width || decoded->h != height)) {
+            log("Unreadable image \"%s\" (it decodes to %dx%d, not the %dx%d its header gives): using a placeholder",
+                m_fileName.c_str(), decoded->w, decoded->h, width, height);
+            SDL_FreeSurface(decoded);
             m_placeholder = true;
+        } else {
+            m_surface = toRgba(decoded);
+            if (!m_surface) {
+                log("Unreadable image \"%s\" (%s): using a %dx%d placeholder", m_fileName.c_str(), IMG_GetError(),
+                    width, height);
+                m_placeholder = true;
+            }
         }
     }
     if (!m_surface) m_surface = makePlaceholderSurface(m_fileName, width, height);
@@ -175,6 +186,7 @@ Texture2D* TextureCache::addImage(const std::string& fileName) {
 
     if (dimensions) {
         texture->m_size = Size(static_cast<float>(dimensions->width), static_cast<float>(dimensions->height));
+        texture->m_imageType = imageTypeName(dimensions->format);
     } else {
         texture->m_size = sizeForMissing(fileName);
         texture->m_placeholder = true;

@@ -69,6 +69,8 @@ private:
 
     std::string m_fileName;
     std::string m_fullPath; // empty for a missing file
+    // The decoder to use for m_fullPath: the format its header named.
+    const char* m_imageType = "PNG";
     Size m_size;
     mutable bool m_placeholder = false; // also set when a present file can't be decoded
     mutable SDL_Surface* m_surface = nullptr;

@@ -113,6 +113,21 @@ TEST_F(TextureCacheTest, SizesAboveTheLargestTextureSideAreRefused) {
               1u);
 }
 
+// A GIF's header gives only its picture's size; a frame inside may be far
+// larger. Only formats whose header fixes the decoded size are decoded.
+TEST_F(TextureCacheTest, AGifIsNeverDecodedWhateverItsHeaderClaims) {
+    // 4 x 3 in the header, a frame of 57344 x 4096 inside.
+    std::string gif = "GIF89a";
+    gif += std::string("\x04\0\x03\0\x80\0\0", 7) + std::string("\0\0\0\xff\xff\xff", 6);
+    gif += std::string("\x2c\0\0\0\0\0\xe0\0\x10\0\x02\x02\x44\x01\0\x3b", 16);
+    std::ofstream(dir.path("frame.gif"), std::ios::binary) << gif;
+    Texture2D* texture = cache.addImage("frame.gif");
+    EXPECT_TRUE(texture->isPlaceholder());
+    EXPECT_EQ(texture->size(), TextureCache::defaultSize());
+    EXPECT_EQ(texture->surface()->w, 64);
+    EXPECT_EQ(logs.countContaining("Unreadable image \"frame.gif\""), 1u);
+}
+
 TEST_F(TextureCacheTest, SizeTableIsFoundInTheResourcesWithoutBeingLoaded) {
     std::ofstream(dir.path("image-sizes.tsv")) << "auto.png\t12\t34\n";
     EXPECT_EQ(cache.sizeForMissing("auto.png"), Size(12, 34));
