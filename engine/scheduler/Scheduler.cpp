@@ -91,7 +91,10 @@ void Scheduler::update(double dtSeconds) {
     for (std::size_t i = 0; i < m_timers.size(); ++i) {
         Timer* t = m_timers[i].get();
         if (t->removed || t->fresh || !t->target->isRunning()) continue;
-        if (t->intervalSeconds <= 0.0) {
+        // An interval within the slack of 0 would be due again however
+        // little time is left, so catching up would never end: it runs once a
+        // frame, as 0 does.
+        if (t->intervalSeconds <= 0.0 || reached(0.0, t->intervalSeconds)) {
             run(*t, static_cast<float>(dtSeconds));
             continue;
         }
@@ -101,7 +104,7 @@ void Scheduler::update(double dtSeconds) {
         // run, the others one interval each. A run may stop or re-time its
         // timer, or take its node out of the scene.
         bool first = true;
-        while (!t->removed && t->intervalSeconds > 0.0 && t->target->isRunning() &&
+        while (!t->removed && t->intervalSeconds > 0.0 && !reached(0.0, t->intervalSeconds) && t->target->isRunning() &&
                reached(t->elapsedSeconds, t->intervalSeconds)) {
             const float dt = static_cast<float>(first ? t->elapsedSeconds : t->intervalSeconds);
             t->elapsedSeconds = std::max(0.0, t->elapsedSeconds - t->intervalSeconds);

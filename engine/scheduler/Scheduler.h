@@ -25,7 +25,8 @@ class Node;
 // - Only timers of running nodes (in the running scene) advance.
 // - A timer runs as often as it came due: in a frame longer than its interval
 //   (frames of real length) it runs that many times in its turn, and the time
-//   left over carries into the next frame.
+//   left over carries into the next frame. An interval too short to measure
+//   (within the timers' slack of 1e-7 s of 0) runs once a frame, as 0 does.
 class Scheduler {
 public:
     using Callback = std::function<void(float dtSeconds)>;

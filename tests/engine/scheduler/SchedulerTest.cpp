@@ -221,6 +221,25 @@ TEST_F(SchedulerTest, ATimerShorterThanTheFrameRunsAsOftenAsItIsDue) {
     EXPECT_LT(largestDt, 0.01f + 1.0f / 60);
 }
 
+// An interval within the timers' slack of zero is due again however little
+// time is left: catching up would never end. It runs once a frame, as 0 does.
+TEST_F(SchedulerTest, AnIntervalTooShortToMeasureRunsOnceAFrame) {
+    for (double seconds : {1e-7, 1e-8, 1e-30}) {
+        SCOPED_TRACE(seconds);
+        int calls = 0;
+        clock->onTick = [&] {
+            // A bound, so that a scheduler that never stops catching up fails
+            // here instead of hanging.
+            if (++calls == 1000) clock->unschedule(&Clock::tick);
+        };
+        clock->schedule(&Clock::tick, seconds);
+        step(10);
+        EXPECT_EQ(calls, 10);
+        EXPECT_FLOAT_EQ(clock->lastDt, 1.0f / 60);
+        clock->unschedule(&Clock::tick);
+    }
+}
+
 // Frames of real length (the phone's) can be longer than a timer: every run
 // that came due is delivered in that frame, and the rest carries over.
 TEST_F(SchedulerTest, ALongFrameDeliversEveryRunThatCameDue) {
