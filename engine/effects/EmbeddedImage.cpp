@@ -1,9 +1,10 @@
 #include "engine/effects/EmbeddedImage.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/ImageHeader.h"
+#include "engine/render/Texture.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #if ENGINE_HAVE_ZLIB
 #include <zlib.h>
@@ -120,10 +121,22 @@ SDL_Surface* decodeEmbeddedImage(std::string_view base64Text, const std::string&
         bytes = inflateBytes(*bytes, sourceName);
         if (!bytes) return nullptr;
     }
-    SDL_RWops* stream = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-    SDL_Surface* image = stream ? IMG_Load_RW(stream, 1) : nullptr;
+    // The same rule as for image files: only PNG, JPEG and BMP, within the
+    // largest texture side, so a few bytes can't ask for gigabytes.
+    const std::optional<ImageDimensions> header = readImageDimensionsOfBytes(*bytes);
+    if (!header) {
+        log("\"%s\": the embedded image is not a PNG, JPEG or BMP image", sourceName.c_str());
+        return nullptr;
+    }
+    if (header->width > kMaxTextureSidePixels || header->height > kMaxTextureSidePixels) {
+        log("\"%s\": the embedded image claims %dx%d, above the largest texture side %d", sourceName.c_str(),
+            header->width, header->height, kMaxTextureSidePixels);
+        return nullptr;
+    }
+    std::string failure;
+    SDL_Surface* image = decodeImageBytes(*bytes, *header, failure);
     if (!image) {
-        log("\"%s\": the embedded image can't be decoded: %s", sourceName.c_str(), IMG_GetError());
+        log("\"%s\": the embedded image can't be decoded: %s", sourceName.c_str(), failure.c_str());
         return nullptr;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_RGBA32, 0);

@@ -8,8 +8,8 @@ struct SDL_Surface;
 
 namespace engine {
 
-// Images carried inside data files as text: base64 of an image file (PNG or
-// anything SDL_image reads), optionally gzip- or zlib-compressed first.
+// Images carried inside data files as text: base64 of a PNG, JPEG or BMP
+// file, optionally gzip- or zlib-compressed first.
 
 // Decoded bytes; whitespace is skipped, '=' padding is optional. Null when
 // any other character is not base64.
@@ -22,7 +22,8 @@ bool canInflate();
 std::optional<std::string> inflateBytes(const std::string& compressed, const std::string& sourceName);
 
 // An RGBA surface (caller owns) from base64 text, or null with a log line
-// naming `sourceName`.
+// naming `sourceName`; an image of another format, or one whose header
+// claims a side above kMaxTextureSidePixels, is refused undecoded.
 SDL_Surface* decodeEmbeddedImage(std::string_view base64Text, const std::string& sourceName);
 
 } // namespace engine

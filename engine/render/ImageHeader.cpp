@@ -1,10 +1,14 @@
 #include "engine/render/ImageHeader.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 
 namespace engine {
 
@@ -27,7 +31,7 @@ std::optional<ImageDimensions> checked(long width, long height, ImageFormat form
     return ImageDimensions{static_cast<int>(width), static_cast<int>(height), format};
 }
 
-bool readAt(std::ifstream& in, std::streamoff offset, unsigned char* out, std::size_t count) {
+bool readAt(std::istream& in, std::streamoff offset, unsigned char* out, std::size_t count) {
     in.clear();
     in.seekg(offset);
     in.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(count));
@@ -35,7 +39,7 @@ bool readAt(std::ifstream& in, std::streamoff offset, unsigned char* out, std::s
 }
 
 // Walks the chunks up to IHDR: crushed iOS PNGs put a CgBI chunk first.
-std::optional<ImageDimensions> pngDimensions(std::ifstream& in) {
+std::optional<ImageDimensions> pngDimensions(std::istream& in) {
     std::streamoff offset = 8;
     for (int chunk = 0; chunk < 4; ++chunk) {
         unsigned char header[8];
@@ -52,7 +56,7 @@ std::optional<ImageDimensions> pngDimensions(std::ifstream& in) {
 }
 
 // Walks the marker segments up to the first start-of-frame.
-std::optional<ImageDimensions> jpegDimensions(std::ifstream& in) {
+std::optional<ImageDimensions> jpegDimensions(std::istream& in) {
     std::streamoff offset = 2;
     for (int segment = 0; segment < 1024; ++segment) {
         unsigned char marker[4];
@@ -82,11 +86,7 @@ std::optional<ImageDimensions> jpegDimensions(std::ifstream& in) {
     return std::nullopt;
 }
 
-} // namespace
-
-std::optional<ImageDimensions> readImageDimensions(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
+std::optional<ImageDimensions> dimensionsFromStream(std::istream& in) {
     std::array<unsigned char, 26> head{};
     in.read(reinterpret_cast<char*>(head.data()), head.size());
     const auto got = static_cast<std::size_t>(in.gcount());
@@ -101,16 +101,57 @@ std::optional<ImageDimensions> readImageDimensions(const std::string& path) {
     return std::nullopt;
 }
 
-const char* imageTypeName(ImageFormat format) {
-    switch (format) {
-    case ImageFormat::Png:
-        return "PNG";
-    case ImageFormat::Jpeg:
-        return "JPG";
-    case ImageFormat::Bmp:
-        return "BMP";
+// Takes `source` (and closes it).
+SDL_Surface* decodeWithFormat(SDL_RWops* source, const ImageDimensions& header, std::string& failure) {
+    if (!source) {
+        failure = SDL_GetError();
+        return nullptr;
     }
-    return "PNG";
+    SDL_Surface* decoded = nullptr;
+    switch (header.format) {
+    case ImageFormat::Png:
+        decoded = IMG_LoadPNG_RW(source);
+        break;
+    case ImageFormat::Jpeg:
+        decoded = IMG_LoadJPG_RW(source);
+        break;
+    case ImageFormat::Bmp:
+        decoded = IMG_LoadBMP_RW(source);
+        break;
+    }
+    SDL_RWclose(source);
+    if (!decoded) {
+        failure = IMG_GetError();
+        return nullptr;
+    }
+    if (decoded->w != header.width || decoded->h != header.height) {
+        failure = "it decodes to " + std::to_string(decoded->w) + "x" + std::to_string(decoded->h) + ", not the " +
+                  std::to_string(header.width) + "x" + std::to_string(header.height) + " its header gives";
+        SDL_FreeSurface(decoded);
+        return nullptr;
+    }
+    return decoded;
+}
+
+} // namespace
+
+std::optional<ImageDimensions> readImageDimensions(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return dimensionsFromStream(in);
+}
+
+std::optional<ImageDimensions> readImageDimensionsOfBytes(std::string_view bytes) {
+    std::istringstream in{std::string(bytes)};
+    return dimensionsFromStream(in);
+}
+
+SDL_Surface* decodeImageBytes(std::string_view bytes, const ImageDimensions& header, std::string& failure) {
+    return decodeWithFormat(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), header, failure);
+}
+
+SDL_Surface* decodeImageFile(const std::string& path, const ImageDimensions& header, std::string& failure) {
+    return decodeWithFormat(SDL_RWFromFile(path.c_str(), "rb"), header, failure);
 }
 
 } // namespace engine

@@ -6,7 +6,6 @@
 #include "engine/render/PlaceholderImage.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -129,20 +128,13 @@ SDL_Surface* Texture2D::surface() const {
     if (!m_placeholder && !m_fullPath.empty()) {
         // Decoded by the format its header named, so another decoder can't
         // make more pixels than the header (checked against the cap) gave.
-        SDL_RWops* file = SDL_RWFromFile(m_fullPath.c_str(), "rb");
-        SDL_Surface* decoded = file ? IMG_LoadTyped_RW(file, 1, m_imageType) : nullptr;
-        if (decoded && (decoded->w != width || decoded->h != height)) {
-            log("Unreadable image \"%s\" (it decodes to %dx%d, not the %dx%d its header gives): using a placeholder",
-                m_fileName.c_str(), decoded->w, decoded->h, width, height);
-            SDL_FreeSurface(decoded);
+        std::string failure;
+        SDL_Surface* decoded = decodeImageFile(m_fullPath, {width, height, m_imageFormat}, failure);
+        m_surface = toRgba(decoded);
+        if (!m_surface) {
+            log("Unreadable image \"%s\" (%s): using a %dx%d placeholder", m_fileName.c_str(),
+                decoded ? SDL_GetError() : failure.c_str(), width, height);
             m_placeholder = true;
-        } else {
-            m_surface = toRgba(decoded);
-            if (!m_surface) {
-                log("Unreadable image \"%s\" (%s): using a %dx%d placeholder", m_fileName.c_str(), IMG_GetError(),
-                    width, height);
-                m_placeholder = true;
-            }
         }
     }
     if (!m_surface) m_surface = makePlaceholderSurface(m_fileName, width, height);
@@ -186,7 +178,7 @@ Texture2D* TextureCache::addImage(const std::string& fileName) {
 
     if (dimensions) {
         texture->m_size = Size(static_cast<float>(dimensions->width), static_cast<float>(dimensions->height));
-        texture->m_imageType = imageTypeName(dimensions->format);
+        texture->m_imageFormat = dimensions->format;
     } else {
         texture->m_size = sizeForMissing(fileName);
         texture->m_placeholder = true;

@@ -2,6 +2,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/render/ImageHeader.h"
 
 #include <cstdint>
 #include <map>
@@ -70,7 +71,7 @@ private:
     std::string m_fileName;
     std::string m_fullPath; // empty for a missing file
     // The decoder to use for m_fullPath: the format its header named.
-    const char* m_imageType = "PNG";
+    ImageFormat m_imageFormat = ImageFormat::Png;
     Size m_size;
     mutable bool m_placeholder = false; // also set when a present file can't be decoded
     mutable SDL_Surface* m_surface = nullptr;

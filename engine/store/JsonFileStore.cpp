@@ -215,8 +215,12 @@ std::vector<RawMember> objectMembers(std::string_view object) {
         member.value = object.substr(at, valueEnd - at);
         members.push_back(member);
         at = skipBlanks(object, valueEnd);
-        if (at >= object.size() || object[at] != ',') break;
-        ++at;
+        // A missing comma (a slip of a hand edit) leaves the entries after
+        // it readable.
+        if (at < object.size() && object[at] == ',')
+            ++at;
+        else if (at >= object.size() || object[at] != '"')
+            break;
     }
     return members;
 }
@@ -320,14 +324,26 @@ void JsonFileStore::refuseWrites(std::string reason) {
 
 void JsonFileStore::load() {
     const bool owner = m_memoryOnlyReason.empty();
-    int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return;
-        const std::string reason = errnoText("open", m_path);
+    auto unreadable = [&](const std::string& reason) {
         if (owner)
             moveAside(reason);
         else
             log("store: settings file %s is unreadable (%s); started empty", m_path.c_str(), reason.c_str());
+    };
+    // O_NONBLOCK: a FIFO at the name must not hang the launch; only a
+    // regular file is read (a device such as /dev/zero never ends).
+    int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT) return;
+        unreadable(errnoText("open", m_path));
+        return;
+    }
+    struct stat info;
+    const bool statted = ::fstat(fd, &info) == 0;
+    if (!statted || !S_ISREG(info.st_mode)) {
+        const std::string reason = statted ? m_path + " is not a regular file" : errnoText("stat", m_path);
+        ::close(fd);
+        unreadable(reason);
         return;
     }
     std::string bytes;
@@ -338,10 +354,7 @@ void JsonFileStore::load() {
         if (got < 0) {
             const std::string reason = errnoText("read", m_path);
             ::close(fd);
-            if (owner)
-                moveAside(reason);
-            else
-                log("store: settings file %s is unreadable (%s); started empty", m_path.c_str(), reason.c_str());
+            unreadable(reason);
             return;
         }
         if (got == 0) break;

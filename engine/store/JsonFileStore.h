@@ -27,8 +27,9 @@ namespace engine {
 // reason; bytes after the JSON object are ignored and logged. When anything
 // was dropped, the owner keeps the original bytes in PATH.corrupt-N (the
 // first N not taken) and writes the valid entries back to PATH at once. A file
-// that can't be read or parsed at all is moved to PATH.corrupt-N and the store
-// starts empty. If the damaged original can't be kept aside (every name
+// that can't be read or parsed at all, or anything at PATH that is not a
+// regular file (a FIFO, a link to a device), is moved to PATH.corrupt-N and
+// the store starts empty. If the damaged original can't be kept aside (every name
 // taken, or the copy fails), the store leaves it untouched and keeps its
 // changes in memory only. One log line says which of these happened.
 //

@@ -258,15 +258,26 @@ TEST_F(ParticleFileTest, EmbeddedImagesAreDecoded) {
         "iVBORw0KGgoAAAANSUhEUgAAAAQAAAAECAYAAACp8Z5+AAAAEklEQVR4nGP4z8DwHxkzkC4AADxAH+HggXe0AAAAAElFTkSuQmCC";
     const char* bluePngGzip = "H4sIAAAAAAACA+sM8HPn5ZLiYmBg4PX0cAkC0iwgzMEGJFd+nFcHpAQ9XRxDKuYkJyT8+C8vOlmHgUEmQf7h"
                               "tglvngMlGTxd/VzWOSU0AQAucMesSgAAAA==";
+    // 118 bytes of PNG for a 9000 x 1 image, wider than any texture: the same
+    // header could claim 65536 x 65536 and have gigabytes made for it.
+    const char* widePng = "iVBORw0KGgoAAAANSUhEUgAAIygAAAABCAYAAACzIwVFAAAAPUlEQVR42u3DQQ0AAAwDofNvurOxByS0"
+                          "mqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqr64wFXfA3Ln1nWqgAAAABJRU5ErkJggg==";
+    // A 1 x 1 GIF: its frames may be larger than its header says, so GIFs are
+    // not decoded here either.
+    const char* gif = "R0lGODlhAQABAIAAAAAA/////ywAAAAAAQABAAACAkQBADs=";
     struct Case {
         const char* data;
         engine::Color4B expected;
-        bool placeholder; // undecodable: the named file (missing here) stands in
+        // Null when decoded; else part of the refusal's log line, and the
+        // named file (missing here) stands in.
+        const char* refusal;
     };
     const Case cases[] = {
-        {redPng, {255, 0, 0, 255}, false},
-        {bluePngGzip, {0, 0, 255, 255}, false},
-        {"not*base64", {}, true},
+        {redPng, {255, 0, 0, 255}, nullptr},
+        {bluePngGzip, {0, 0, 255, 255}, nullptr},
+        {"not*base64", {}, "not base64"},
+        {widePng, {}, "the embedded image claims 9000x1, above the largest texture side 8192"},
+        {gif, {}, "the embedded image is not a PNG, JPEG or BMP image"},
     };
     int index = 0;
     for (const Case& c : cases) {
@@ -276,9 +287,9 @@ TEST_F(ParticleFileTest, EmbeddedImagesAreDecoded) {
             load(name, plistText(simpleEmitter(), {{"textureFileName", "dot.png"}, {"textureImageData", c.data}}));
         ASSERT_TRUE(system) << name;
         ASSERT_NE(system->texture(), nullptr) << name;
-        EXPECT_EQ(system->texture()->isPlaceholder(), c.placeholder) << name;
-        if (c.placeholder) {
-            EXPECT_EQ(logs.countContaining("not base64"), 1u);
+        EXPECT_EQ(system->texture()->isPlaceholder(), c.refusal != nullptr) << name;
+        if (c.refusal) {
+            EXPECT_EQ(logs.countContaining(c.refusal), 1u) << name;
             continue;
         }
         SDL_Surface* pixels = system->texture()->surface();

@@ -128,6 +128,26 @@ TEST_F(TextureCacheTest, AGifIsNeverDecodedWhateverItsHeaderClaims) {
     EXPECT_EQ(logs.countContaining("Unreadable image \"frame.gif\""), 1u);
 }
 
+// SDL_image's general loaders choose a decoder by content: a file with a
+// JPEG header that its JPEG reader turns down, but with "<svg" in it, would
+// be drawn by the SVG reader at the size the SVG asks (here 3000 x 3000;
+// 60000 x 60000 would be 14 GB). Only the header's own decoder may run.
+TEST_F(TextureCacheTest, OnlyTheDecoderOfTheHeadersFormatRuns) {
+    // A frame of 257 x 257, then a segment running past the end of the file.
+    std::string file = "\xff\xd8\xff\xc0\x01\x11\x08\x01\x01\x01\x01"
+                       "<svg xmlns='http://www.w3.org/2000/svg' width='3000' height='3000'><rect width='9' "
+                       "height='9'/></svg>";
+    file.resize(300, ' ');
+    file[277] = 'x';
+    std::ofstream(dir.path("svg.jpg"), std::ios::binary) << file;
+    Texture2D* texture = cache.addImage("svg.jpg");
+    EXPECT_EQ(texture->size(), Size(257, 257));
+    EXPECT_EQ(texture->surface()->w, 257);
+    EXPECT_TRUE(texture->isPlaceholder());
+    EXPECT_EQ(logs.countContaining("Unreadable image \"svg.jpg\""), 1u);
+    EXPECT_EQ(logs.countContaining("3000"), 0u) << "the SVG reader drew it";
+}
+
 TEST_F(TextureCacheTest, SizeTableIsFoundInTheResourcesWithoutBeingLoaded) {
     std::ofstream(dir.path("image-sizes.tsv")) << "auto.png\t12\t34\n";
     EXPECT_EQ(cache.sizeForMissing("auto.png"), Size(12, 34));

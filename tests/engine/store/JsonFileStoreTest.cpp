@@ -144,6 +144,28 @@ TEST_F(JsonFileStoreTest, UnusableFileIsMovedAsideAndTheStoreStartsEmpty) {
     EXPECT_EQ(logLineCount(), 0u);
 }
 
+// Only a regular file is read: a FIFO at the name would block the launch for
+// good (and a link to a device such as /dev/zero would be read without end).
+// It is put aside like an unreadable file.
+TEST_F(JsonFileStoreTest, AFifoAtTheNameIsMovedAsideUnread) {
+    ASSERT_EQ(::mkfifo(m_path.c_str(), 0644), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(10); // a store that blocks on the FIFO is killed
+        JsonFileStore store(m_path);
+        ::_exit(store.entries().empty() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "the store blocked on the FIFO";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    struct stat info;
+    ASSERT_EQ(::lstat((m_path + ".corrupt-1").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_FALSE(fs::exists(m_path));
+}
+
 // Each valid entry of a damaged file is kept: in memory, and written back to
 // the file at once; the damaged original is kept in PATH.corrupt-1 and each
 // dropped key is logged with its reason.
@@ -183,6 +205,8 @@ TEST_F(JsonFileStoreTest, DamagedEntriesAreDroppedAndEveryValidOneIsKept) {
         {"{" + level + ", " + star + R"(, "Game6_Star": {"type": "int", "val)",
          {"not valid JSON (line 1: ", "dropped \"Game6_Star\": the entry is not valid JSON"},
          both},
+        // A comma left out between two entries (a slip of a hand edit).
+        {"{\n " + level + "\n " + star + "\n}\n", {"not valid JSON (line 3: "}, both},
         // A key given twice: the last valid entry counts.
         {"{" + level + R"(, "Game5_Star": {"type": "int", "value": 1}, )" + star + "}",
          {"the key \"Game5_Star\" is given more than once"},
