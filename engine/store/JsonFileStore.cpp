@@ -291,9 +291,15 @@ void JsonFileStore::lock() {
     if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
         const int error = errno;
-        // A folder where no lock file can be made is one no instance can
-        // write the settings to either: every flush fails there and says why.
-        if (error == EACCES || error == EROFS || error == ENOENT) return;
+        // Most often a folder no instance can write the settings to either
+        // (every flush then fails and says why); but a lock file made by
+        // another user blocks only the lock, so say that no other instance
+        // would be noticed.
+        if (error == EACCES || error == EROFS || error == ENOENT) {
+            log("store: can't lock %s (%s); another instance would not be noticed", lockPath.c_str(),
+                std::strerror(error));
+            return;
+        }
         refuseWrites("can't lock " + lockPath + " (" + std::strerror(error) + "); changes are kept in memory only");
         log("store: can't lock %s (%s); this instance keeps its changes in memory only", lockPath.c_str(),
             std::strerror(error));
