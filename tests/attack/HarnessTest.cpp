@@ -1,9 +1,15 @@
-// The random player's own eyes and memory: where a dumped node is on screen,
-// and which stored-progress changes it reports.
+// The random player's hands, eyes and memory: the runner session it shares
+// with the game tests (what it tells of a runner that ended or hung, and how
+// it lets random play watch and stop a game's player), where a dumped node
+// is on screen, and which stored-progress changes it reports.
 
-#include "attack/SceneDump.h"
 #include "attack/StoreModel.h"
+#include "support/RunnerDump.h"
+#include "support/RunnerSession.h"
+#include "support/TempDirTest.h"
 
+#include <gmock/gmock.h>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,19 +18,75 @@
 namespace {
 
 using attack::CheckFailure;
-using attack::SceneDump;
 using attack::StoreModel;
 
-attack::ImageSizes sizes() {
+runner::ImageSizes sizes() {
     auto path = std::filesystem::temp_directory_path() / "attack-harness-sizes.tsv";
     std::ofstream(path) << "# test sizes\nMap_Blank.png\t96\t96\nBall.png\t50\t40\n";
-    attack::ImageSizes table;
+    runner::ImageSizes table;
     EXPECT_TRUE(table.load(path.string()));
     std::filesystem::remove(path);
     return table;
 }
 
-TEST(SceneDumpTest, PlacesNestedNodesAsTheEngineDoes) {
+class RunnerSessionTest : public runner::TempDirTest {};
+
+TEST_F(RunnerSessionTest, ARunnerThatEndsIsToldFromOneThatHangs) {
+    runner::RunnerOptions options;
+    options.errorFile = m_dir / "stderr.txt";
+    options.answerSeconds = 60;
+    {
+        // A script error ends the runner; its message is kept in the file.
+        runner::RunnerSession session(m_dir / "data", options);
+        EXPECT_NONFATAL_FAILURE(session.send("no-such-command"), "the runner ended");
+        EXPECT_FALSE(session.ok());
+        EXPECT_FALSE(session.hung());
+        EXPECT_EQ(session.exitDescription(), "exit 2");
+        EXPECT_THAT(runner::readAll(options.errorFile), testing::HasSubstr("unknown command \"no-such-command\""));
+    }
+    {
+        // A billion frames take far longer than the half second allowed.
+        options.answerSeconds = 0.5;
+        runner::RunnerSession session(m_dir / "data", options);
+        EXPECT_NONFATAL_FAILURE(session.send("frames 1000000000"), "the runner stopped answering");
+        EXPECT_TRUE(session.hung());
+        EXPECT_EQ(session.exitDescription(), "killed after it stopped answering");
+        EXPECT_TRUE(session.send("echo after").empty());
+    }
+}
+
+TEST_F(RunnerSessionTest, AWatcherSeesEveryBatchAndLineAndCanHoldThePlayer) {
+    runner::RunnerSession session(m_dir / "data");
+    std::vector<std::string> printed; // the echoes
+    session.watch({[](std::vector<std::string>& batch) { batch.insert(batch.begin(), "echo mixed in"); },
+                   [&](const std::string& line) {
+                       const std::size_t echo = line.find("] echo ");
+                       if (echo != std::string::npos) printed.push_back(line.substr(echo + 2));
+                       if (line.find("echo round over") != std::string::npos) session.hold();
+                   }});
+    session.send("echo one");
+    EXPECT_EQ(printed, (std::vector<std::string>{"echo mixed in", "echo one"}));
+
+    // Held: a player's next batches and looks come back empty, unsent.
+    session.send("echo round over");
+    EXPECT_FALSE(session.ok());
+    EXPECT_TRUE(session.send("echo two").empty());
+    EXPECT_TRUE(session.dump().empty());
+    session.release();
+    ASSERT_TRUE(session.ok());
+
+    // A dump after commands: the commands' lines are watched and logged, the
+    // dump's are not.
+    printed.clear();
+    const runner::Dump nodes = session.dumpAfter({"frames 1", "echo three"});
+    EXPECT_FALSE(nodes.empty());
+    EXPECT_EQ(printed, (std::vector<std::string>{"echo mixed in", "echo three"}));
+    EXPECT_EQ(session.log.find("Scene tag="), std::string::npos);
+    EXPECT_EQ(session.log.find("echo two"), std::string::npos);
+    EXPECT_EQ(session.quit(), 0);
+}
+
+TEST(RunnerDumpTest, PlacesNestedNodesAsTheEngineDoes) {
     // A map layer scrolled down by 500, a menu on it, a level button in the
     // menu, and the button's number sprite in the button's own box; a ball
     // scaled and rotated on a half-height scene.
@@ -42,31 +104,32 @@ TEST(SceneDumpTest, PlacesNestedNodesAsTheEngineDoes) {
         "actions=0",
         "a log line that continues an event",
     };
-    SceneDump dump = SceneDump::parse(lines, sizes());
-    ASSERT_EQ(dump.nodes().size(), 8u);
-    EXPECT_EQ(dump.layerClass(), "GP_Map");
+    const runner::Dump dump = runner::parseDump(lines, sizes());
+    ASSERT_EQ(dump.size(), 8u);
+    EXPECT_EQ(runner::layerClass(dump), "GP_Map");
 
-    const attack::DumpNode& button = dump.nodes()[4];
+    const runner::DumpNode& button = dump[4];
     EXPECT_EQ(button.tag, 1001);
     EXPECT_TRUE(button.shown);
     EXPECT_FLOAT_EQ(button.box.centerX(), 224);
     EXPECT_FLOAT_EQ(button.box.centerY(), 156);
     EXPECT_FLOAT_EQ(button.box.width(), 96);
 
-    const attack::DumpNode& number = dump.nodes()[5];
+    // Placed in the button's own box: its middle.
+    const runner::DumpNode& number = dump[5];
     EXPECT_FALSE(number.shown);
-    EXPECT_FLOAT_EQ(number.anchorX, 224);
-    EXPECT_FLOAT_EQ(number.anchorY, 156);
+    EXPECT_FLOAT_EQ(number.screenX, 224);
+    EXPECT_FLOAT_EQ(number.screenY, 156);
 
     // 50 × 40 scaled (2, 0.5) is 100 × 20, turned a quarter: 20 wide, 100 high.
-    const attack::DumpNode& ball = dump.nodes()[6];
+    const runner::DumpNode& ball = dump[6];
     EXPECT_NEAR(ball.box.width(), 20, 1e-3);
     EXPECT_NEAR(ball.box.height(), 100, 1e-3);
     EXPECT_NEAR(ball.box.centerX(), 100, 1e-3);
     EXPECT_NEAR(ball.box.centerY(), 200, 1e-3);
 
-    EXPECT_TRUE(dump.showsLabel("Level \"Completed\""));
-    EXPECT_FALSE(SceneDump::onScreen(10000, 10000));
+    EXPECT_TRUE(runner::showsLabel(dump, "Level \"Completed\""));
+    EXPECT_FALSE(runner::onScreen(10000, 10000));
 }
 
 struct ModelRun {

@@ -1,5 +1,7 @@
 #include "attack/Monkey.h"
 
+#include "support/GamePlayers.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +12,12 @@
 namespace fs = std::filesystem;
 
 namespace attack {
+
+using runner::Dump;
+using runner::DumpNode;
+using runner::kDesignHeight;
+using runner::kDesignWidth;
+using runner::onScreen;
 
 namespace {
 
@@ -29,6 +37,44 @@ constexpr int kOpenOpacity = 200;
 constexpr const char* kHandImage = "Hand_Hint.png";
 // Steps a tour gives one visit of a level to reach its result.
 constexpr int kTourStepsPerAttempt = 1500;
+// Steps past its event budget that a launch gives a handed round to reach
+// its result.
+constexpr int kStepsToAResult = 1500;
+// How long one exchange with the runner may take, in seconds.
+constexpr double kAnswerSeconds = 120;
+// The share of the rounds it enters that random play hands to the game's
+// player, and how many random events a simulated second of such a round
+// gets mixed in, on average.
+constexpr double kHandedShare = 0.35;
+constexpr double kMixedEventsPerSecond = 0.5;
+// Frames of the runner's simulated second.
+constexpr double kFramesPerSecond = 60;
+
+// How much simulated time a script line takes, in seconds.
+double lineSeconds(const std::string& line) {
+    std::istringstream words(line);
+    std::string name;
+    words >> name;
+    double value = 0;
+    if (name == "frames" && words >> value) return value / kFramesPerSecond;
+    if (name == "wait" && words >> value) return value;
+    if (name == "drag") {
+        for (int skip = 0; skip < 5 && words >> value; ++skip) {
+        }
+        return value;
+    }
+    return name == "tap" ? 1 / kFramesPerSecond : 0;
+}
+
+// The finger a down, move or up line names (0 when it names none).
+int fingerOf(const std::string& line) {
+    std::istringstream words(line);
+    std::string name;
+    float x = 0, y = 0;
+    int finger = 0;
+    words >> name >> x >> y >> finger;
+    return finger;
+}
 
 std::string number(double value) {
     char buffer[32];
@@ -88,8 +134,17 @@ std::optional<std::string> stderrProblem(const std::string& text) {
 
 } // namespace
 
+void RoundCounts::add(const RoundCounts& other) {
+    entered += other.entered;
+    handed += other.handed;
+    finished += other.finished;
+    won += other.won;
+    wonByPlayer += other.wonByPlayer;
+}
+
 void MonkeyStats::add(const MonkeyStats& other) {
     events += other.events;
+    playerEvents += other.playerEvents;
     for (const auto& [name, count] : other.eventsByCommand)
         eventsByCommand[name] += count;
     launches += other.launches;
@@ -102,11 +157,11 @@ void MonkeyStats::add(const MonkeyStats& other) {
     levelsEntered.insert(other.levelsEntered.begin(), other.levelsEntered.end());
     levelsFinished.insert(other.levelsFinished.begin(), other.levelsFinished.end());
     levelsWon.insert(other.levelsWon.begin(), other.levelsWon.end());
+    for (const auto& [kind, counts] : other.roundsByKind)
+        roundsByKind[kind].add(counts);
 }
 
-Monkey::Monkey(MonkeyConfig config) : m_config(std::move(config)), m_random(m_config.seed) {
-    m_sizes.load(m_config.imageSizesPath);
-}
+Monkey::Monkey(MonkeyConfig config) : m_config(std::move(config)), m_random(m_config.seed) {}
 
 std::string Monkey::dataDir() const {
     return (fs::path(m_config.workDir) / ("game-" + std::to_string(m_savedGameNumber))).string();
@@ -115,15 +170,29 @@ std::string Monkey::dataDir() const {
 // --- Saved games and launches ---------------------------------------------------
 
 bool Monkey::run() {
-    m_mode = Mode::Random;
+    return play(Mode::Random);
+}
+
+bool Monkey::tour() {
+    return play(Mode::Tour);
+}
+
+bool Monkey::play(Mode mode) {
+    m_mode = mode;
+    testing::ScopedFakeTestPartResultReporter quiet(
+        testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &m_quietFailures);
     std::error_code ec;
     fs::remove_all(m_config.workDir, ec);
     fs::create_directories(m_config.workDir, ec);
+    return mode == Mode::Tour ? playTour() : playRandomly();
+}
+
+bool Monkey::playRandomly() {
     auto pending = [this] {
         return std::any_of(m_config.levelsToVisit.begin(), m_config.levelsToVisit.end(),
                            [&](int level) { return !m_visited.count(level); });
     };
-    while (m_stats.events < m_config.eventQuota) {
+    while (m_stats.randomEvents() < m_config.eventQuota) {
         // Levels still to visit need a saved game that opens them; past a
         // third of the quota, make sure one comes.
         // The first saved game's kind goes by the seed, so players of
@@ -132,7 +201,7 @@ bool Monkey::run() {
         double r = unit();
         if (m_savedGameNumber == 0)
             kind = kSavedGameKinds[m_config.seed % std::size(kSavedGameKinds)];
-        else if (pending() && m_stats.events > m_config.eventQuota / 3)
+        else if (pending() && m_stats.randomEvents() > m_config.eventQuota / 3)
             kind = SavedGameKind::AllOpen;
         else
             kind = r < 0.2    ? SavedGameKind::Fresh
@@ -148,11 +217,7 @@ bool Monkey::run() {
     return true;
 }
 
-bool Monkey::tour() {
-    m_mode = Mode::Tour;
-    std::error_code ec;
-    fs::remove_all(m_config.workDir, ec);
-    fs::create_directories(m_config.workDir, ec);
+bool Monkey::playTour() {
     if (m_config.levelsToVisit.empty())
         for (int level = 1; level <= kLevelCount; ++level)
             m_config.levelsToVisit.push_back(level);
@@ -193,12 +258,12 @@ bool Monkey::playSavedGame(const SavedGame& game, int launches, int64_t extraEve
     std::error_code ec;
     fs::create_directories(dataDir(), ec);
     if (game.settingsFile) std::ofstream(fs::path(dataDir()) / "settings.json", std::ios::binary) << *game.settingsFile;
-    const int64_t until = extraEvents > 0 ? m_stats.events + extraEvents : m_config.eventQuota;
-    for (int n = 0; n < launches && m_stats.events < until; ++n) {
+    const int64_t until = extraEvents > 0 ? m_stats.randomEvents() + extraEvents : m_config.eventQuota;
+    for (int n = 0; n < launches && m_stats.randomEvents() < until; ++n) {
         // Several launches per player, however small its quota.
         int longest = static_cast<int>(std::clamp<int64_t>(m_config.eventQuota / 3, 300, 4000));
         int64_t budget =
-            extraEvents > 0 ? extraEvents : std::min<int64_t>(between(150, longest), until - m_stats.events);
+            extraEvents > 0 ? extraEvents : std::min<int64_t>(between(150, longest), until - m_stats.randomEvents());
         if (!launch(game, n == 0, budget)) return false;
         if (!endLaunch(unit() < 0.3)) return false;
     }
@@ -215,19 +280,24 @@ bool Monkey::launch(const SavedGame& game, bool first, int64_t eventBudget) {
     m_record.launchNumber = first ? 1 : (m_previousRecord ? m_previousRecord->launchNumber + 1 : 1);
     m_record.startFile = readFile(fs::path(dataDir()) / "settings.json");
 
-    SimProcess::Launch how;
-    how.program = m_config.simProgram;
+    runner::RunnerOptions how;
     how.seed = m_record.seed;
-    how.dataDir = dataDir();
-    how.stderrPath = (fs::path(m_config.workDir) / "stderr.txt").string();
-    if (!m_sim.start(how)) return fail("runner-starts", m_sim.error());
+    how.errorFile = fs::path(m_config.workDir) / "stderr.txt";
+    how.answerSeconds = kAnswerSeconds;
+    m_session = std::make_unique<runner::RunnerSession>(dataDir(), how);
+    if (!m_session->ok()) return fail("runner-starts", "the runner could not be started");
+    m_session->watch({[this](std::vector<std::string>& batch) { sending(batch); },
+                      [this](const std::string& line) { printed(line); }});
     ++m_stats.launches;
     m_launchEvents = 0;
+    m_launchStartEvents = m_stats.randomEvents();
     m_scene.clear();
     m_pendingLevel = m_currentLevel = 0;
     m_resultSeen = false;
     m_mapTarget = 0;
     m_stepsOnScene = 0;
+    m_kind.clear();
+    m_handed = m_roundHanded = m_playing = m_fingerDown = false;
 
     // A damaged file loads as whatever the store makes of it; anything else
     // must load as the last flush left it.
@@ -235,7 +305,7 @@ bool Monkey::launch(const SavedGame& game, bool first, int64_t eventBudget) {
     if (first)
         for (const std::string& line : game.storeSetLines)
             command(line);
-    m_sim.send("store");
+    command("store");
     auto lines = exchange();
     if (!lines) return false;
     m_model.listing(StoreModel::parseListing(*lines), m_checkFailures);
@@ -244,7 +314,11 @@ bool Monkey::launch(const SavedGame& game, bool first, int64_t eventBudget) {
                     m_checkFailures.front().check == "reload-matches");
 
     if (m_mode == Mode::Tour) return true;
-    while (m_launchEvents < eventBudget)
+    // A round handed to a game's player goes on to its result before the
+    // launch ends (random rounds are cut short by the kill or quit).
+    for (int extraSteps = 0;
+         m_launchEvents < eventBudget || (m_roundHanded && !m_resultSeen && extraSteps < kStepsToAResult);
+         extraSteps += m_launchEvents >= eventBudget)
         if (!step()) return false;
     return true;
 }
@@ -255,23 +329,24 @@ bool Monkey::endLaunch(bool kill) {
         command("pause");
         command("wait " + seconds(between(1, 30)));
         if (!exchange()) return false;
-        m_sim.kill();
+        m_session->kill();
         m_record.ending = "killed with SIGKILL after the last line";
         ++m_stats.kills;
         return checkStderr();
     }
-    m_sim.send("store");
+    command("store");
     auto lines = exchange();
     if (!lines) return false;
     m_model.listing(StoreModel::parseListing(*lines), m_checkFailures);
     if (!m_checkFailures.empty()) return fail(m_checkFailures.front().check, m_checkFailures.front().detail);
     m_record.script.push_back("quit");
-    m_sim.send("quit");
-    int status = m_sim.finish();
+    // What it prints on the way out (the last flush) still counts.
+    const int exitCode = m_session->quit();
     m_record.ending = "quit";
     ++m_stats.quits;
+    if (!m_checkFailures.empty()) return fail(m_checkFailures.front().check, m_checkFailures.front().detail);
     if (!checkStderr()) return false;
-    if (status != 0) return fail("runner-exits-cleanly", "the runner ended with " + describeWaitStatus(status));
+    if (exitCode != 0) return fail("runner-exits-cleanly", "the runner ended with " + m_session->exitDescription());
     return true;
 }
 
@@ -283,46 +358,12 @@ bool Monkey::checkStderr() {
 }
 
 std::optional<std::vector<std::string>> Monkey::exchange() {
-    auto lines = m_sim.sync();
-    if (!lines) {
-        std::string why = m_sim.error();
-        bool hung = why == "the runner stopped answering";
-        std::string detail = why;
-        if (hung)
-            m_sim.kill();
-        else
-            detail += " (" + describeWaitStatus(m_sim.finish()) + ")";
-        if (auto text = readFile(fs::path(m_config.workDir) / "stderr.txt")) {
-            if (auto problem = stderrProblem(*text))
-                detail += "\n" + *problem;
-            else if (!text->empty())
-                detail += "\nstandard error:\n" + text->substr(0, 6000);
-        }
-        fail(hung ? "runner-answers" : "runner-survives", detail);
+    std::vector<std::string> batch;
+    batch.swap(m_queue);
+    std::vector<std::string> lines = m_session->send(batch);
+    if (!m_session->ok()) {
+        runnerGone();
         return std::nullopt;
-    }
-    for (const std::string& line : *lines) {
-        if (line.empty() || line[0] != '[') continue;
-        m_model.event(line, m_checkFailures);
-        std::size_t close = line.find("] ");
-        if (close == std::string::npos) continue;
-        std::string text = line.substr(close + 2);
-        if (text.rfind("scene ", 0) != 0) continue;
-        m_scene = text.substr(6);
-        m_stepsOnScene = 0;
-        m_handTrail.clear();
-        m_resultSeen = false;
-        if (m_scene == "GP_Map") {
-            m_currentLevel = 0;
-            m_mapTarget = 0;
-        } else if (!isShellScene(m_scene) && m_pendingLevel != 0) {
-            m_currentLevel = m_pendingLevel;
-            m_stats.levelsEntered.insert(m_currentLevel);
-            m_visited.insert(m_currentLevel);
-        } else if (isShellScene(m_scene)) {
-            m_currentLevel = 0;
-        }
-        m_pendingLevel = 0;
     }
     if (!m_checkFailures.empty()) {
         fail(m_checkFailures.front().check, m_checkFailures.front().detail);
@@ -331,8 +372,72 @@ std::optional<std::vector<std::string>> Monkey::exchange() {
     return lines;
 }
 
+bool Monkey::runnerGone() {
+    std::string detail = m_session->endReason() + " (" + m_session->exitDescription() + ")";
+    if (auto text = readFile(fs::path(m_config.workDir) / "stderr.txt")) {
+        if (auto problem = stderrProblem(*text))
+            detail += "\n" + *problem;
+        else if (!text->empty())
+            detail += "\nstandard error:\n" + text->substr(0, 6000);
+    }
+    return fail(m_session->hung() ? "runner-answers" : "runner-survives", detail);
+}
+
+void Monkey::sending(std::vector<std::string>& batch) {
+    auto isInput = [](const std::string& line) {
+        const std::string name = line.substr(0, line.find(' '));
+        return std::find(std::begin(kInputCommands), std::end(kInputCommands), name) != std::end(kInputCommands);
+    };
+    // A handed round, while the player plays and after it until the result.
+    if (m_playing) m_stats.playerEvents += std::count_if(batch.begin(), batch.end(), isInput);
+    if (m_playing || (m_roundHanded && !m_resultSeen)) mixIn(batch);
+    for (const std::string& line : batch) {
+        m_record.script.push_back(line);
+        if (!isInput(line)) continue;
+        ++m_stats.events;
+        ++m_stats.eventsByCommand[line.substr(0, line.find(' '))];
+    }
+    // The random events of this launch: all that the player did not choose.
+    m_launchEvents = m_stats.randomEvents() - m_launchStartEvents;
+}
+
+void Monkey::printed(const std::string& line) {
+    if (line.empty() || line[0] != '[') return;
+    m_model.event(line, m_checkFailures);
+    // A player stops at a broken rule, and when its round leaves the screen.
+    if (m_playing && !m_checkFailures.empty()) m_session->hold();
+    std::size_t close = line.find("] ");
+    if (close == std::string::npos) return;
+    std::string text = line.substr(close + 2);
+    if (text.rfind("scene ", 0) != 0) return;
+    if (m_playing) m_session->hold();
+    m_scene = text.substr(6);
+    m_stepsOnScene = 0;
+    m_handTrail.clear();
+    m_resultSeen = false;
+    m_kind = runner::gameKind(m_scene);
+    m_handed = m_roundHanded = false;
+    if (m_scene == "GP_Map") {
+        m_currentLevel = 0;
+        m_mapTarget = 0;
+    } else if (!isShellScene(m_scene) && m_pendingLevel != 0) {
+        m_currentLevel = m_pendingLevel;
+        m_stats.levelsEntered.insert(m_currentLevel);
+        m_visited.insert(m_currentLevel);
+    } else if (isShellScene(m_scene)) {
+        m_currentLevel = 0;
+    }
+    m_pendingLevel = 0;
+    if (m_kind.empty()) return;
+    RoundCounts& counts = m_stats.roundsByKind[m_kind];
+    ++counts.entered;
+    // The tour keeps to its own aiming, which must reach every result.
+    m_handed = m_roundHanded = m_mode == Mode::Random && unit() < kHandedShare;
+    counts.handed += m_handed;
+}
+
 bool Monkey::fail(const std::string& check, const std::string& detail, bool withPrevious) {
-    if (m_sim.running()) m_sim.kill();
+    if (m_session) m_session->kill();
     if (m_failure) return false;
     MonkeyFailure failure;
     failure.check = check;
@@ -351,7 +456,8 @@ std::string Monkey::replayOf(const LaunchRecord& record) const {
         out += "base64 -d > replay-data/settings.json <<'EOF'\n" + base64(*record.startFile) + "EOF\n";
     else
         out += "rm -f replay-data/settings.json\n";
-    out += m_config.simProgram + " --seed " + std::to_string(record.seed) + " --data-dir replay-data <<'EOF'\n";
+    out += std::string(runner::runnerProgram()) + " --seed " + std::to_string(record.seed) +
+           " --data-dir replay-data <<'EOF'\n";
     for (const std::string& line : record.script)
         out += line + "\n";
     out += "EOF\n";
@@ -362,14 +468,7 @@ std::string Monkey::replayOf(const LaunchRecord& record) const {
 // --- Commands -------------------------------------------------------------------
 
 void Monkey::command(const std::string& line) {
-    m_record.script.push_back(line);
-    m_sim.send(line);
-    std::string name = line.substr(0, line.find(' '));
-    if (std::find(std::begin(kInputCommands), std::end(kInputCommands), name) != std::end(kInputCommands)) {
-        ++m_stats.events;
-        ++m_launchEvents;
-        ++m_stats.eventsByCommand[name];
-    }
+    m_queue.push_back(line);
 }
 
 void Monkey::frames(int count) {
@@ -379,12 +478,13 @@ void Monkey::frames(int count) {
 // --- Playing --------------------------------------------------------------------
 
 bool Monkey::step() {
-    m_sim.send("dump");
-    auto lines = exchange();
-    if (!lines) return false;
-    SceneDump dump = SceneDump::parse(*lines, m_sizes);
+    std::vector<std::string> batch;
+    batch.swap(m_queue);
+    const Dump dump = m_session->dumpAfter(batch);
+    if (!m_session->ok()) return runnerGone();
+    if (!m_checkFailures.empty()) return fail(m_checkFailures.front().check, m_checkFailures.front().detail);
     ++m_stepsOnScene;
-    std::string layer = dump.layerClass();
+    std::string layer = runner::layerClass(dump);
     if (layer.empty()) {
         frames(1);
         return true;
@@ -393,30 +493,100 @@ bool Monkey::step() {
         actOnMap(dump);
     else if (isShellScene(layer))
         actOnShell(dump);
+    else if (m_handed && layer == m_scene)
+        return playHanded(dump);
     else
         actInGame(dump);
     return true;
 }
 
-std::vector<Monkey::Target> Monkey::buttons(const SceneDump& dump) const {
+bool Monkey::playHanded(const Dump& dump) {
+    // Once a round; afterwards the round runs on to its result, random
+    // events still mixed in (see actInGame).
+    m_handed = false;
+    const runner::Player play = runner::playerFor(m_scene);
+    if (!play) return true;
+    m_handedDump = dump;
+    m_fingerDown = false;
+    m_playing = true;
+    testing::TestPartResultArray failures;
+    {
+        // A player that a random event threw off gives up with a test
+        // failure or an exception; neither is a fault of the game.
+        testing::ScopedFakeTestPartResultReporter quiet(
+            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        try {
+            play(*m_session);
+        } catch (const std::exception&) {
+        }
+    }
+    m_playing = false;
+    m_session->release();
+    if (!m_session->ok()) return runnerGone();
+    if (!m_checkFailures.empty()) return fail(m_checkFailures.front().check, m_checkFailures.front().detail);
+    return true;
+}
+
+void Monkey::mixIn(std::vector<std::string>& batch) {
+    double duration = 0;
+    for (const std::string& line : batch)
+        duration += lineSeconds(line);
+    // The places in the batch where the player's finger is up: touches go
+    // only there, so its own gestures stay whole.
+    std::vector<std::size_t> fingerUp;
+    for (std::size_t i = 0; i <= batch.size(); ++i) {
+        if (!m_fingerDown) fingerUp.push_back(i);
+        if (i == batch.size()) break;
+        const std::string& line = batch[i];
+        const bool down = line.rfind("down ", 0) == 0;
+        if ((down || line.rfind("up ", 0) == 0) && fingerOf(line) == 0) m_fingerDown = down;
+    }
+    if (unit() >= 1 - std::exp(-kMixedEventsPerSecond * duration)) return;
+    std::vector<std::string> event;
+    float x, y;
+    freePoint(m_handedDump, x, y, false);
+    const std::string place = number(x) + " " + number(y);
+    const double r = unit();
+    const bool touch = r < 0.7 && !fingerUp.empty();
+    if (touch && r < 0.5) {
+        event = {"tap " + place};
+    } else if (touch) {
+        // A second finger put down, moved a little and lifted.
+        event = {"down " + place + " 1", "frames " + std::to_string(between(0, 3)),
+                 "move " + number(std::clamp(x + coordinate(-40, 40), 0.0f, kDesignWidth)) + " " + number(y) + " 1",
+                 "frames " + std::to_string(between(0, 3)), "up " + place + " 1"};
+    } else if (r < 0.85) {
+        event = {"pause", "wait " + seconds(coordinate(0.05f, 5.0f)), "resume"};
+    } else if (r < 0.995) {
+        event = {"surface"};
+    } else {
+        // Leaves the round where the key is on.
+        event = {"back"};
+    }
+    const std::size_t at = touch ? fingerUp[static_cast<std::size_t>(between(0, int(fingerUp.size()) - 1))]
+                                 : static_cast<std::size_t>(between(0, static_cast<int>(batch.size())));
+    batch.insert(batch.begin() + static_cast<std::ptrdiff_t>(at), event.begin(), event.end());
+}
+
+std::vector<Monkey::Target> Monkey::buttons(const Dump& dump) const {
     std::vector<Target> targets;
-    const float screenArea = SceneDump::kDesignWidth * SceneDump::kDesignHeight;
-    for (const DumpNode& node : dump.nodes()) {
+    const float screenArea = kDesignWidth * kDesignHeight;
+    for (const DumpNode& node : dump) {
         if (node.type.rfind("MenuItem", 0) != 0 || !node.shown || node.opacity == 0) continue;
         // Backdrops that are buttons only to swallow touches.
         if (node.box.width() * node.box.height() > 0.3f * screenArea) continue;
-        float x = node.box.width() > 0 ? node.box.centerX() : node.anchorX;
-        float y = node.box.height() > 0 ? node.box.centerY() : node.anchorY;
-        if (!SceneDump::onScreen(x, y, 2)) continue;
+        float x = node.box.width() > 0 ? node.box.centerX() : node.screenX;
+        float y = node.box.height() > 0 ? node.box.centerY() : node.screenY;
+        if (!onScreen(x, y, 2)) continue;
         targets.push_back({x, y, 1.0, &node});
     }
     return targets;
 }
 
-std::vector<Monkey::Target> Monkey::sprites(const SceneDump& dump) const {
+std::vector<Monkey::Target> Monkey::sprites(const Dump& dump) const {
     std::vector<Target> targets;
-    const float screenArea = SceneDump::kDesignWidth * SceneDump::kDesignHeight;
-    const auto& nodes = dump.nodes();
+    const float screenArea = kDesignWidth * kDesignHeight;
+    const auto& nodes = dump;
     for (const DumpNode& node : nodes) {
         if (node.content.empty() || node.type.rfind("MenuItem", 0) == 0 || node.type == "Label" ||
             node.type == "ParticleSystem" || !node.shown || node.opacity == 0)
@@ -430,7 +600,7 @@ std::vector<Monkey::Target> Monkey::sprites(const SceneDump& dump) const {
         if (node.box.width() * node.box.height() > 0.25f * screenArea) continue;
         float x = node.box.centerX();
         float y = node.box.centerY();
-        if (!SceneDump::onScreen(x, y, 2)) continue;
+        if (!onScreen(x, y, 2)) continue;
         // What moves is what a child goes for; a bomb is what it learns to leave.
         double weight = node.actions > 0 ? 8.0 : 1.0;
         std::string lower = node.content;
@@ -459,29 +629,29 @@ void Monkey::tapSomething(const std::vector<Target>& targets) {
     }
 }
 
-void Monkey::freePoint(const SceneDump& dump, float& x, float& y) {
+void Monkey::freePoint(const Dump& dump, float& x, float& y, bool anywhere) {
     std::vector<Target> avoid = buttons(dump);
     for (int attempt = 0; attempt < 20; ++attempt) {
-        x = coordinate(0, SceneDump::kDesignWidth);
-        y = coordinate(0, SceneDump::kDesignHeight);
+        x = coordinate(0, kDesignWidth);
+        y = coordinate(0, kDesignHeight);
         // Now and then anywhere at all (not on the tour, which must not leave
         // a round early).
-        if (m_mode == Mode::Random && unit() < 0.03) return;
+        if (anywhere && m_mode == Mode::Random && unit() < 0.03) return;
         bool onButton = std::any_of(avoid.begin(), avoid.end(), [&](const Target& t) {
-            const ScreenBox& b = t.node->box;
+            const runner::ScreenBox& b = t.node->box;
             return x >= b.minX - 20 && x <= b.maxX + 20 && y >= b.minY - 20 && y <= b.maxY + 20;
         });
         if (!onButton) return;
     }
 }
 
-void Monkey::randomTap(const SceneDump& dump) {
+void Monkey::randomTap(const Dump& dump) {
     float x, y;
     freePoint(dump, x, y);
     command("tap " + number(x) + " " + number(y));
 }
 
-void Monkey::randomDrag(const SceneDump& dump) {
+void Monkey::randomDrag(const Dump& dump) {
     float x1, y1, x2, y2;
     std::vector<Target> targets = sprites(dump);
     if (!targets.empty() && unit() < 0.6) {
@@ -503,7 +673,7 @@ void Monkey::randomDrag(const SceneDump& dump) {
             seconds(coordinate(0.02f, 0.9f)));
 }
 
-void Monkey::twoFingers(const SceneDump& dump) {
+void Monkey::twoFingers(const Dump& dump) {
     float ax, ay, bx, by;
     freePoint(dump, ax, ay);
     freePoint(dump, bx, by);
@@ -511,8 +681,8 @@ void Monkey::twoFingers(const SceneDump& dump) {
     frames(between(0, 3));
     command("down " + number(bx) + " " + number(by) + " 1");
     for (int moves = between(0, 6); moves > 0; --moves) {
-        ax = std::clamp(ax + coordinate(-40, 40), 0.0f, SceneDump::kDesignWidth);
-        by = std::clamp(by + coordinate(-40, 40), 0.0f, SceneDump::kDesignHeight);
+        ax = std::clamp(ax + coordinate(-40, 40), 0.0f, kDesignWidth);
+        by = std::clamp(by + coordinate(-40, 40), 0.0f, kDesignHeight);
         command("move " + number(ax) + " " + number(ay) + " 0");
         command("move " + number(bx) + " " + number(by) + " 1");
         frames(1);
@@ -529,7 +699,7 @@ void Monkey::twoFingers(const SceneDump& dump) {
     }
 }
 
-void Monkey::rub(const SceneDump& dump) {
+void Monkey::rub(const Dump& dump) {
     std::vector<Target> targets = sprites(dump);
     if (targets.empty()) return randomDrag(dump);
     const Target& from = targets[static_cast<std::size_t>(between(0, int(targets.size()) - 1))];
@@ -537,15 +707,15 @@ void Monkey::rub(const SceneDump& dump) {
     command("down " + number(from.x) + " " + number(from.y));
     float reach = coordinate(10, 40);
     for (int i = between(8, 24); i > 0; --i) {
-        float x = std::clamp(over.x + (i % 2 ? reach : -reach), 0.0f, SceneDump::kDesignWidth);
-        float y = std::clamp(over.y + coordinate(-reach, reach), 0.0f, SceneDump::kDesignHeight);
+        float x = std::clamp(over.x + (i % 2 ? reach : -reach), 0.0f, kDesignWidth);
+        float y = std::clamp(over.y + coordinate(-reach, reach), 0.0f, kDesignHeight);
         command("move " + number(x) + " " + number(y));
         frames(1);
     }
     command("up " + number(over.x) + " " + number(over.y));
 }
 
-void Monkey::trace(const SceneDump& dump) {
+void Monkey::trace(const Dump& dump) {
     std::vector<Target> targets = sprites(dump);
     std::map<std::string, std::vector<const Target*>> alike;
     for (const Target& target : targets)
@@ -590,7 +760,7 @@ void Monkey::misc() {
     }
 }
 
-void Monkey::actOnShell(const SceneDump& dump) {
+void Monkey::actOnShell(const Dump& dump) {
     double r = unit();
     std::vector<Target> targets = buttons(dump);
     for (Target& target : targets)
@@ -610,14 +780,14 @@ void Monkey::actOnShell(const SceneDump& dump) {
     frames(between(5, 60));
 }
 
-void Monkey::actOnMap(const SceneDump& dump) {
+void Monkey::actOnMap(const Dump& dump) {
     struct LevelButton {
         int level;
         const DumpNode* node;
         bool open;
     };
     std::vector<LevelButton> levels;
-    for (const DumpNode& node : dump.nodes())
+    for (const DumpNode& node : dump)
         if (node.type.rfind("MenuItem", 0) == 0 && node.tag > kLevelTagBase && node.tag <= kLevelTagBase + kLevelCount)
             levels.push_back({node.tag - kLevelTagBase, &node, node.shown && node.opacity >= kOpenOpacity});
     if (levels.empty()) {
@@ -667,7 +837,7 @@ void Monkey::actOnMap(const SceneDump& dump) {
         if (b.level == m_mapTarget) target = b.node;
     float x = target->box.centerX();
     float y = target->box.centerY();
-    if (SceneDump::onScreen(x, y, 70)) {
+    if (onScreen(x, y, 70)) {
         command("tap " + number(x) + " " + number(y));
         m_pendingLevel = m_mapTarget;
         // The level's game opens 2 s after the tap.
@@ -682,15 +852,21 @@ void Monkey::actOnMap(const SceneDump& dump) {
     frames(between(10, 30));
 }
 
-void Monkey::actInGame(const SceneDump& dump) {
-    bool completed = dump.showsLabel("Level Completed");
-    if (completed || dump.showsLabel("Level Failed")) {
+void Monkey::actInGame(const Dump& dump) {
+    bool completed = runner::showsLabel(dump, "Level Completed");
+    if (completed || runner::showsLabel(dump, "Level Failed")) {
         if (!m_resultSeen) {
             m_resultSeen = true;
             ++m_stats.rounds;
             if (completed) ++m_stats.roundsWon;
             if (m_currentLevel != 0) m_stats.levelsFinished.insert(m_currentLevel);
             if (m_currentLevel != 0 && completed) m_stats.levelsWon.insert(m_currentLevel);
+            if (!m_kind.empty()) {
+                RoundCounts& counts = m_stats.roundsByKind[m_kind];
+                ++counts.finished;
+                counts.won += completed;
+                counts.wonByPlayer += completed && m_roundHanded;
+            }
             // Look at the stars for a moment.
             frames(between(20, 120));
             return;
@@ -720,14 +896,20 @@ void Monkey::actInGame(const SceneDump& dump) {
         frames(between(10, 60));
         return;
     }
+    // The player is done: the round runs on to its result, the random events
+    // still mixed in around the frames.
+    if (m_roundHanded) {
+        frames(between(5, 30));
+        return;
+    }
 
     // The guiding hand shows the next step: where it has been lately is a
     // tap (it stayed) or a drag (it moved) to copy now and then.
     const DumpNode* hand = nullptr;
-    for (const DumpNode& node : dump.nodes())
-        if (node.shown && node.content == kHandImage && SceneDump::onScreen(node.anchorX, node.anchorY)) hand = &node;
+    for (const DumpNode& node : dump)
+        if (node.shown && node.content == kHandImage && onScreen(node.screenX, node.screenY)) hand = &node;
     if (hand) {
-        m_handTrail.emplace_back(hand->anchorX, hand->anchorY);
+        m_handTrail.emplace_back(hand->screenX, hand->screenY);
         if (m_handTrail.size() > 40) m_handTrail.erase(m_handTrail.begin());
     }
     bool tour = m_mode == Mode::Tour;

@@ -2,9 +2,10 @@
 // players at once, or (--tour) a tour of every level to its result, the
 // levels shared out among the players.
 //
-//   grubble-monkey --sim PROGRAM --resources DIR --work-dir DIR
-//                  [--seed N] [--events N] [--players N] [--tour]
+//   grubble-monkey --work-dir DIR [--seed N] [--events N] [--players N] [--tour]
 //
+// It plays the runner it was built with. --events counts the random events;
+// the rounds handed to the game players add theirs.
 // GRUBBLESTOMPS_MONKEY_SEED and GRUBBLESTOMPS_MONKEY_EVENTS override --seed
 // and --events, to try other seeds or a longer soak without a rebuild. Player
 // p plays with seed N + p. Exit 0 when every check held; otherwise the failed
@@ -26,8 +27,6 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Options {
-    std::string sim;
-    std::string resources;
     std::string workDir;
     uint64_t seed = 1;
     int64_t events = 10000;
@@ -42,11 +41,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
         const char* v = nullptr;
         if (arg == "--tour") {
             options.tour = true;
-        } else if ((arg == "--sim" || arg == "--resources" || arg == "--work-dir" || arg == "--seed" ||
-                    arg == "--events" || arg == "--players") &&
+        } else if ((arg == "--work-dir" || arg == "--seed" || arg == "--events" || arg == "--players") &&
                    (v = value())) {
-            if (arg == "--sim") options.sim = v;
-            if (arg == "--resources") options.resources = v;
             if (arg == "--work-dir") options.workDir = v;
             if (arg == "--seed") options.seed = std::strtoull(v, nullptr, 10);
             if (arg == "--events") options.events = std::strtoll(v, nullptr, 10);
@@ -60,10 +56,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
         options.seed = std::strtoull(seed, nullptr, 10);
     if (const char* events = std::getenv("GRUBBLESTOMPS_MONKEY_EVENTS"); events && *events)
         options.events = std::strtoll(events, nullptr, 10);
-    if (options.sim.empty() || options.resources.empty() || options.workDir.empty() || options.players < 1 ||
-        options.events < 1) {
-        std::fprintf(stderr, "grubble-monkey: --sim, --resources and --work-dir are needed; --players and "
-                             "--events at least 1\n");
+    if (options.workDir.empty() || options.players < 1 || options.events < 1) {
+        std::fprintf(stderr, "grubble-monkey: --work-dir is needed; --players and --events at least 1\n");
         return false;
     }
     return true;
@@ -83,8 +77,12 @@ void printFailure(uint64_t seed, const attack::MonkeyFailure& failure) {
     std::printf("--- replay (from an empty directory) ---\n%s--- end of replay ---\n", failure.replay.c_str());
 }
 
+// The kinds of game that random play must win rounds of.
+constexpr const char* kGameKinds[] = {"sports", "care", "eating", "dress-up"};
+
 void printStats(const attack::MonkeyStats& stats) {
-    std::printf("  events %lld:", static_cast<long long>(stats.events));
+    std::printf("  events %lld (random %lld, by the game players %lld):", static_cast<long long>(stats.events),
+                static_cast<long long>(stats.randomEvents()), static_cast<long long>(stats.playerEvents));
     for (const auto& [name, count] : stats.eventsByCommand)
         std::printf(" %s %lld", name.c_str(), static_cast<long long>(count));
     std::printf("\n  launches %d (quit %d, killed %d); saved games:", stats.launches, stats.quits, stats.kills);
@@ -92,6 +90,13 @@ void printStats(const attack::MonkeyStats& stats) {
         std::printf(" %s %d", name.c_str(), count);
     std::printf("\n  rounds to their result %d, won %d (at levels %s)\n", stats.rounds, stats.roundsWon,
                 levelList(stats.levelsWon, false).c_str());
+    for (const char* kind : kGameKinds) {
+        auto found = stats.roundsByKind.find(kind);
+        const attack::RoundCounts counts = found == stats.roundsByKind.end() ? attack::RoundCounts() : found->second;
+        std::printf("    %-8s rounds entered %d (handed to the player %d), to their result %d, won %d (by the "
+                    "player %d)\n",
+                    kind, counts.entered, counts.handed, counts.finished, counts.won, counts.wonByPlayer);
+    }
     std::printf("  levels entered %zu/32 (missing: %s), played to their result %zu/32\n", stats.levelsEntered.size(),
                 levelList(stats.levelsEntered).c_str(), stats.levelsFinished.size());
 }
@@ -101,7 +106,6 @@ void printStats(const attack::MonkeyStats& stats) {
 int main(int argc, char** argv) {
     Options options;
     if (!parseOptions(argc, argv, options)) return 2;
-    std::string sizes = (fs::path(options.resources) / "image-sizes.tsv").string();
 
     // Each player gets its share of the levels to steer into first (on a
     // tour, to play to their results), and its share of the events.
@@ -110,8 +114,6 @@ int main(int argc, char** argv) {
     std::vector<std::thread> threads;
     for (int p = 0; p < options.players; ++p) {
         attack::MonkeyConfig config;
-        config.simProgram = options.sim;
-        config.imageSizesPath = sizes;
         config.workDir =
             (fs::path(options.workDir) / ((options.tour ? "tour-" : "player-") + std::to_string(p))).string();
         config.seed = options.seed + static_cast<uint64_t>(p);
@@ -155,8 +157,16 @@ int main(int argc, char** argv) {
             std::printf("\nFAILED check every-level-entered: missing %s\n", levelList(total.levelsEntered).c_str());
             ++failed;
         }
-        if (total.roundsWon == 0) {
-            std::printf("\nFAILED check rounds-are-won: %d rounds, none won\n", total.rounds);
+        // Random play: rounds of every kind of game won (the tour's generic
+        // aiming wins only some sports rounds).
+        std::string unwon;
+        for (const char* kind : kGameKinds) {
+            auto found = total.roundsByKind.find(kind);
+            if (found == total.roundsByKind.end() || found->second.won == 0) unwon += std::string(" ") + kind;
+        }
+        if (total.roundsWon == 0 || (!options.tour && !unwon.empty())) {
+            std::printf("\nFAILED check rounds-are-won: %d rounds to their result, %d won; none won in:%s\n",
+                        total.rounds, total.roundsWon, unwon.c_str());
             ++failed;
         }
     }

@@ -49,7 +49,9 @@ void playGerms(RunnerSession& session) {
     rub.push_back("up " + point(dust->screenX, dust->screenY + 50));
     session.send(rub);
     nodes = session.dump();
-    ASSERT_EQ(withImage(nodes, "Germs_Char1_Dust_Cloth.png")->opacity, 0);
+    dust = withImage(nodes, "Germs_Char1_Dust_Cloth.png");
+    ASSERT_NE(dust, nullptr);
+    ASSERT_EQ(dust->opacity, 0);
 
     // The spray comes in: hold it and move it about for a little over 3 s.
     session.send("wait 1.1");

@@ -27,7 +27,7 @@ std::vector<const DumpNode*> thumbsOnShow(const Dump& nodes) {
         if (node.parent < 0 || nodes[static_cast<std::size_t>(node.parent)].type != "YulScrollingMenu") continue;
         // "DressUp_Girl_Dress1_Thumb.png" and the like.
         const std::string& image = node.content;
-        if (!shown(nodes, node) || image.rfind("DressUp_Girl_", 0) != 0 || image.size() < 10 ||
+        if (!node.shown || image.rfind("DressUp_Girl_", 0) != 0 || image.size() < 10 ||
             image.compare(image.size() - 10, 10, "_Thumb.png") != 0)
             continue;
         if (node.screenX < 0 || node.screenX > 768) continue;
@@ -140,29 +140,40 @@ void playSports(RunnerSession& session) {
 
 struct GamePlayer {
     std::string_view className;
+    std::string_view kind;
     Player play;
 };
 
 constexpr std::array<GamePlayer, 11> kPlayers = {{
-    {"Rugby_PlayArea", playSports},
-    {"Tennis_PlayArea", playSports},
-    {"FootBall_PlayArea", playSports},
-    {"BasketBall_PlayArea", playSports},
-    {"Germs_PlayArea", playGerms},
-    {"Washing_PlayArea", playWashing},
-    {"Sewing_PlayArea", playSewing},
-    {"Iron_PlayArea", playIron},
-    {"EatingFood_PlayArea", [](RunnerSession& session) { playFeeding(session, false); }},
-    {"EatingCompition_PlayArea", [](RunnerSession& session) { playRace(session, false); }},
-    {"DressUp_PlayArea", playDressUp},
+    {"Rugby_PlayArea", "sports", playSports},
+    {"Tennis_PlayArea", "sports", playSports},
+    {"FootBall_PlayArea", "sports", playSports},
+    {"BasketBall_PlayArea", "sports", playSports},
+    {"Germs_PlayArea", "care", playGerms},
+    {"Washing_PlayArea", "care", playWashing},
+    {"Sewing_PlayArea", "care", playSewing},
+    {"Iron_PlayArea", "care", playIron},
+    {"EatingFood_PlayArea", "eating", [](RunnerSession& session) { playFeeding(session, false); }},
+    {"EatingCompition_PlayArea", "eating", [](RunnerSession& session) { playRace(session, false); }},
+    {"DressUp_PlayArea", "dress-up", playDressUp},
 }};
+
+const GamePlayer* gameOf(std::string_view className) {
+    for (const GamePlayer& game : kPlayers)
+        if (game.className == className) return &game;
+    return nullptr;
+}
 
 } // namespace
 
 Player playerFor(std::string_view className) {
-    for (const GamePlayer& game : kPlayers)
-        if (game.className == className) return game.play;
-    return nullptr;
+    const GamePlayer* game = gameOf(className);
+    return game ? game->play : nullptr;
+}
+
+std::string_view gameKind(std::string_view className) {
+    const GamePlayer* game = gameOf(className);
+    return game ? game->kind : std::string_view();
 }
 
 } // namespace runner

@@ -40,5 +40,8 @@ void tapBallsUntilTimeUp(RunnerSession& session);
 using Player = void (*)(RunnerSession& session);
 // The whole round's player for a game's scene class; null for any other.
 Player playerFor(std::string_view className);
+// The kind of game a scene class is ("sports", "care", "eating" or
+// "dress-up"); empty for any other class.
+std::string_view gameKind(std::string_view className);
 
 } // namespace runner

@@ -50,8 +50,7 @@ void playWashing(RunnerSession& r) {
     for (int i = 0; i < inPlay; ++i)
         r.send({"drag " + point(basket.x, basket.y) + " " + point(drum.x, drum.y) + " 0.25", "frames 1"});
     g = r.dump();
-    r.send({tapAt(*allWithImage(g, "Hand_Hint.png", 0)[0]), "frames 1", tapAt(drawer), "frames 1", tapAt(powder),
-            "frames 1"});
+    r.send({tapAt(one(g, "Hand_Hint.png", 0)), "frames 1", tapAt(drawer), "frames 1", tapAt(powder), "frames 1"});
     // The drawer shuts only once the hand shows again after the pouring.
     for (int i = 0; i < 40 && !one(r.dump(), "Hand_Hint.png", 40).visible; ++i)
         r.send("frames 6");
@@ -63,7 +62,7 @@ void playWashing(RunnerSession& r) {
         r.send({"up " + point(tap.x, tap.y), "frames 2"});
     }
     r.send({tapAt(machineSwitch), "frames 1"});
-    r.send({tapAt(*allWithImage(r.dump(), "Hand_Hint.png", 0)[0]), "frames 1"});
+    r.send({tapAt(one(r.dump(), "Hand_Hint.png", 0)), "frames 1"});
     // The clean garments lie in the drum, in front of its pictures (z 16).
     for (int i = 0; i < 20; ++i) {
         g = r.dump();

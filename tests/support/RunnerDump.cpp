@@ -1,11 +1,17 @@
 #include "support/RunnerDump.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <numbers>
+#include <sstream>
+#include <tuple>
+#include <utility>
 
 namespace runner {
 
@@ -135,21 +141,85 @@ std::optional<DumpNode> parseDumpLine(std::string_view line) {
 
 namespace {
 
-template <typename EachLine> Dump parseLines(EachLine&& forEachLine) {
+// The engine's 2D affine transform: x' = a x + c y + tx, y' = b x + d y + ty.
+struct Affine {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    // `other` first, then this.
+    Affine concat(const Affine& o) const {
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+    }
+    std::pair<float, float> apply(float x, float y) const { return {a * x + c * y + tx, b * x + d * y + ty}; }
+};
+
+// How a node of a dumped type sits in its parent: anchor (0-1), size, and
+// whether its position places its bottom-left corner.
+struct Shape {
+    float anchorX = 0.5f, anchorY = 0.5f;
+    float width = 0, height = 0;
+    bool placesCorner = false;
+};
+
+Shape shapeOf(const DumpNode& node, const ImageSizes& sizes) {
+    const std::string& type = node.type;
+    if (type == "Node") return {0, 0};
+    const bool isItem = type.rfind("MenuItem", 0) == 0;
+    if (type == "Label" || type == "ParticleSystem" || ((isItem || type == "Sprite") && node.content.empty()))
+        return {};
+    if (!node.content.empty()) {
+        const ImageSizes::Size size = sizes.sizeOf(node.content);
+        return {0.5f, 0.5f, size.width, size.height};
+    }
+    // Scenes, layers, menus and the game's own layer classes fill the design.
+    return {0.5f, 0.5f, kDesignWidth, kDesignHeight, true};
+}
+
+Affine nodeToParent(const DumpNode& node, const Shape& shape) {
+    const float anchorInX = shape.anchorX * shape.width;
+    const float anchorInY = shape.anchorY * shape.height;
+    const double radians = static_cast<double>(node.rotation) * std::numbers::pi / 180.0;
+    const float cosR = static_cast<float>(std::cos(radians));
+    const float sinR = static_cast<float>(std::sin(radians));
+    // Clockwise on the screen with y up.
+    Affine t;
+    t.a = cosR * node.scaleX;
+    t.b = -sinR * node.scaleX;
+    t.c = sinR * node.scaleY;
+    t.d = cosR * node.scaleY;
+    const float pivotX = shape.placesCorner ? node.x + anchorInX : node.x;
+    const float pivotY = shape.placesCorner ? node.y + anchorInY : node.y;
+    t.tx = pivotX - (t.a * anchorInX + t.c * anchorInY);
+    t.ty = pivotY - (t.b * anchorInX + t.d * anchorInY);
+    return t;
+}
+
+template <typename EachLine> Dump parseLines(const ImageSizes& sizes, EachLine&& forEachLine) {
     Dump nodes;
-    std::vector<int> chain; // the last node at each depth
+    std::vector<Affine> toScreen; // each node's, by index
+    std::vector<int> chain;       // the last node at each depth
     forEachLine([&](std::string_view line) {
         std::optional<DumpNode> node = parseDumpLine(line);
         if (!node || static_cast<std::size_t>(node->depth) > chain.size()) return;
         chain.resize(static_cast<std::size_t>(node->depth));
         node->parent = chain.empty() ? -1 : chain.back();
-        node->screenX = node->x;
-        node->screenY = node->y;
-        if (node->parent >= 0) {
-            node->screenX += nodes[static_cast<std::size_t>(node->parent)].screenX;
-            node->screenY += nodes[static_cast<std::size_t>(node->parent)].screenY;
+        const DumpNode* parent = node->parent < 0 ? nullptr : &nodes[static_cast<std::size_t>(node->parent)];
+        const Shape shape = shapeOf(*node, sizes);
+        const Affine local = nodeToParent(*node, shape);
+        const Affine world = parent ? toScreen[static_cast<std::size_t>(node->parent)].concat(local) : local;
+        node->shown = (!parent || parent->shown) && node->visible && node->scaleX != 0 && node->scaleY != 0;
+        std::tie(node->screenX, node->screenY) = world.apply(shape.anchorX * shape.width, shape.anchorY * shape.height);
+        const std::pair<float, float> corners[] = {world.apply(0, 0), world.apply(shape.width, 0),
+                                                   world.apply(0, shape.height),
+                                                   world.apply(shape.width, shape.height)};
+        node->box = {corners[0].first, corners[0].second, corners[0].first, corners[0].second};
+        for (const auto& [x, y] : corners) {
+            node->box.minX = std::min(node->box.minX, x);
+            node->box.minY = std::min(node->box.minY, y);
+            node->box.maxX = std::max(node->box.maxX, x);
+            node->box.maxY = std::max(node->box.maxY, y);
         }
         chain.push_back(static_cast<int>(nodes.size()));
+        toScreen.push_back(world);
         nodes.push_back(std::move(*node));
     });
     return nodes;
@@ -157,15 +227,48 @@ template <typename EachLine> Dump parseLines(EachLine&& forEachLine) {
 
 } // namespace
 
-Dump parseDump(const std::vector<std::string>& lines) {
-    return parseLines([&](auto&& take) {
+bool ImageSizes::load(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) return false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream words(line);
+        std::string name;
+        Size size;
+        if (std::getline(words, name, '\t') && words >> size.width >> size.height) m_sizes[name] = size;
+    }
+    return true;
+}
+
+ImageSizes::Size ImageSizes::sizeOf(const std::string& name) const {
+    auto found = m_sizes.find(name);
+    if (found == m_sizes.end()) {
+        const std::size_t slash = name.rfind('/');
+        if (slash != std::string::npos) found = m_sizes.find(name.substr(slash + 1));
+    }
+    return found != m_sizes.end() ? found->second : Size{64, 64};
+}
+
+const ImageSizes& ImageSizes::shipped() {
+    static const ImageSizes table = [] {
+        ImageSizes sizes;
+        if (!sizes.load(GRUBBLESTOMPS_IMAGE_SIZES))
+            std::fprintf(stderr, "can't read the image size table %s: every image counts as 64 x 64\n",
+                         GRUBBLESTOMPS_IMAGE_SIZES);
+        return sizes;
+    }();
+    return table;
+}
+
+Dump parseDump(const std::vector<std::string>& lines, const ImageSizes& sizes) {
+    return parseLines(sizes, [&](auto&& take) {
         for (const std::string& line : lines)
             take(line);
     });
 }
 
-Dump parseDump(std::string_view text) {
-    return parseLines([&](auto&& take) {
+Dump parseDump(std::string_view text, const ImageSizes& sizes) {
+    return parseLines(sizes, [&](auto&& take) {
         std::size_t start = 0;
         while (start < text.size()) {
             std::size_t end = text.find('\n', start);
@@ -201,11 +304,21 @@ const DumpNode* withTag(const Dump& nodes, std::string_view type, int tag) {
     return nullptr;
 }
 
-bool shown(const Dump& nodes, const DumpNode& node) {
-    for (const DumpNode* at = &node;; at = &nodes[static_cast<std::size_t>(at->parent)]) {
-        if (!at->visible) return false;
-        if (at->parent < 0) return true;
-    }
+std::string layerClass(const Dump& nodes) {
+    for (const DumpNode& node : nodes)
+        if (node.depth == 1) return node.type;
+    return {};
+}
+
+bool showsLabel(const Dump& nodes, std::string_view text) {
+    return std::any_of(nodes.begin(), nodes.end(), [&](const DumpNode& node) {
+        return node.shown && node.type == "Label" && node.content == text && node.opacity > 0;
+    });
+}
+
+bool onScreen(float x, float y, float margin) {
+    return std::isfinite(x) && std::isfinite(y) && x >= margin && x <= kDesignWidth - margin && y >= margin &&
+           y <= kDesignHeight - margin;
 }
 
 std::optional<int> imageNumber(std::string_view content, std::string_view before, std::string_view after) {

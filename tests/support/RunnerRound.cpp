@@ -175,7 +175,7 @@ RoundResult awaitResult(RunnerSession& session, double maxSeconds) {
 bool backToMap(RunnerSession& session) {
     const Dump nodes = session.dump();
     const DumpNode* level = findNode(nodes, [&](const DumpNode& n) {
-        return n.type == "MenuItemImage" && n.content == "PopUp_Level.png" && shown(nodes, n);
+        return n.type == "MenuItemImage" && n.content == "PopUp_Level.png" && n.shown;
     });
     if (!level) return false;
     const std::size_t from = session.log.size();

@@ -2,50 +2,80 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
+#include <limits>
 
 namespace runner {
 
-RunnerSession::RunnerSession(const std::filesystem::path& dataDir, std::optional<int> seed) {
+namespace {
+
+double monotonicSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+constexpr double kNoDeadline = std::numeric_limits<double>::infinity();
+
+} // namespace
+
+const char* runnerProgram() {
+    return GRUBBLESTOMPS_SIM_PROGRAM;
+}
+
+RunnerSession::RunnerSession(const std::filesystem::path& dataDir, const RunnerOptions& options)
+    : m_answerSeconds(options.answerSeconds) {
     // A runner that ends early must fail the test, not kill it.
     std::signal(SIGPIPE, SIG_IGN);
+    // Close-on-exec, so a runner started at the same time from another thread
+    // holds no copy of these pipes (its input would never end).
     int toChild[2];
     int fromChild[2];
-    if (pipe(toChild) != 0) {
+    if (pipe2(toChild, O_CLOEXEC) != 0) {
         ADD_FAILURE() << "pipe: " << std::strerror(errno);
         return;
     }
-    if (pipe(fromChild) != 0) {
+    if (pipe2(fromChild, O_CLOEXEC) != 0) {
         ADD_FAILURE() << "pipe: " << std::strerror(errno);
         close(toChild[0]);
         close(toChild[1]);
         return;
     }
-    const std::string seedText = seed ? std::to_string(*seed) : std::string();
-    const std::string dir = dataDir.string();
+    int errorFd = -1;
+    if (!options.errorFile.empty()) {
+        errorFd = open(options.errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (errorFd < 0) {
+            ADD_FAILURE() << "open " << options.errorFile << ": " << std::strerror(errno);
+            for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]})
+                close(fd);
+            return;
+        }
+    }
+    std::vector<std::string> args = {runnerProgram()};
+    if (options.seed) args.insert(args.end(), {"--seed", std::to_string(*options.seed)});
+    args.insert(args.end(), {"--data-dir", dataDir.string()});
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
     m_pid = fork();
     if (m_pid == 0) {
+        // dup2 clears close-on-exec on the copies.
         dup2(toChild[0], STDIN_FILENO);
         dup2(fromChild[1], STDOUT_FILENO);
-        close(toChild[0]);
-        close(toChild[1]);
-        close(fromChild[0]);
-        close(fromChild[1]);
-        if (seed)
-            execl(GRUBBLESTOMPS_SIM_PROGRAM, GRUBBLESTOMPS_SIM_PROGRAM, "--seed", seedText.c_str(), "--data-dir",
-                  dir.c_str(), static_cast<char*>(nullptr));
-        else
-            execl(GRUBBLESTOMPS_SIM_PROGRAM, GRUBBLESTOMPS_SIM_PROGRAM, "--data-dir", dir.c_str(),
-                  static_cast<char*>(nullptr));
+        if (errorFd >= 0) dup2(errorFd, STDERR_FILENO);
+        execv(argv[0], argv.data());
         _exit(127);
     }
     close(toChild[0]);
     close(fromChild[1]);
+    if (errorFd >= 0) close(errorFd);
     if (m_pid < 0) {
         ADD_FAILURE() << "fork: " << std::strerror(errno);
         close(toChild[1]);
@@ -58,45 +88,76 @@ RunnerSession::RunnerSession(const std::filesystem::path& dataDir, std::optional
 
 RunnerSession::~RunnerSession() {
     if (m_in >= 0) close(m_in);
+    m_in = -1;
     if (m_out >= 0) {
         // Drained, so a runner writing its last lines is never stuck on a full pipe.
-        char buffer[65536];
-        while (read(m_out, buffer, sizeof buffer) > 0) {
+        const double until = deadline();
+        for (std::string line; readLine(line, until);) {
         }
-        close(m_out);
+        if (m_out >= 0) close(m_out);
+        m_out = -1;
     }
-    if (m_pid > 0 && !m_finished) waitpid(m_pid, nullptr, 0);
+    if (m_pid > 0 && !m_reaped) reap(deadline());
+}
+
+double RunnerSession::deadline() const {
+    return m_answerSeconds > 0 ? monotonicSeconds() + m_answerSeconds : kNoDeadline;
 }
 
 std::vector<DumpNode> RunnerSession::dump() {
-    return parseDump(exchange({"dump"}, false));
+    return parseDump(exchange({}, true));
 }
 
-std::vector<std::string> RunnerSession::exchange(const std::vector<std::string>& commands, bool logged) {
+std::vector<DumpNode> RunnerSession::dumpAfter(const std::vector<std::string>& commands) {
+    return parseDump(exchange(commands, true));
+}
+
+std::vector<std::string> RunnerSession::exchange(const std::vector<std::string>& commands, bool thenDump) {
     if (!ok()) return {};
+    std::vector<std::string> batch = commands;
+    if (m_watch.sending && (!thenDump || !batch.empty())) m_watch.sending(batch);
+    if (thenDump) batch.push_back("dump");
     const std::string marker = "echo runner-sync " + std::to_string(++m_markers);
     std::string text;
-    for (const std::string& command : commands)
+    for (const std::string& command : batch)
         text += command + "\n";
     text += marker + "\n";
+    const std::string ending = "] " + marker;
+    std::vector<std::string> lines;
+    if (writeAll(text)) {
+        const double until = deadline();
+        // A dump's own lines begin with the scene's; what comes before (the
+        // commands', or the game's first frame when the dump starts it) is
+        // logged.
+        bool inDump = false;
+        for (std::string line; readLine(line, until);) {
+            if (line.size() >= ending.size() && line.compare(line.size() - ending.size(), ending.size(), ending) == 0)
+                return lines;
+            inDump = inDump || (thenDump && line.rfind("Scene tag=", 0) == 0);
+            if (!inDump) keep(line);
+            lines.push_back(line);
+        }
+    }
+    if (m_hung) {
+        m_endReason = "the runner stopped answering";
+        kill();
+    } else {
+        m_endReason = "the runner ended";
+        reap(deadline());
+    }
+    ADD_FAILURE() << m_endReason << " before \"" << marker << "\" (" << exitDescription() << "); its last lines:\n"
+                  << log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
+    return lines;
+}
+
+bool RunnerSession::writeAll(const std::string& text) {
     for (std::size_t sent = 0; sent < text.size();) {
         const ssize_t n = write(m_in, text.data() + sent, text.size() - sent);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
+        if (n <= 0) return false;
         sent += static_cast<std::size_t>(n);
     }
-    const std::string ending = "] " + marker;
-    std::vector<std::string> lines;
-    for (std::string line; readLine(line);) {
-        if (line.size() >= ending.size() && line.compare(line.size() - ending.size(), ending.size(), ending) == 0)
-            return lines;
-        if (logged) keep(line);
-        lines.push_back(line);
-    }
-    m_ended = true;
-    ADD_FAILURE() << "the runner ended before \"" << marker << "\"; its last lines:\n"
-                  << log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
-    return lines;
+    return true;
 }
 
 std::string RunnerSession::run(const std::string& lines) {
@@ -116,19 +177,56 @@ std::string RunnerSession::run(const std::string& lines) {
 
 int RunnerSession::quit() {
     if (!ok()) return -1;
-    const char command[] = "quit\n";
-    if (write(m_in, command, sizeof command - 1) < 0) return -1;
+    const double until = deadline();
+    const bool written = writeAll("quit\n");
     close(m_in);
     m_in = -1;
-    for (std::string line; readLine(line);)
-        keep(line);
-    int status = 0;
-    waitpid(m_pid, &status, 0);
-    m_finished = true;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (written)
+        for (std::string line; readLine(line, until);)
+            keep(line);
+    m_endReason = "quit";
+    reap(until);
+    return m_reaped && WIFEXITED(m_status) ? WEXITSTATUS(m_status) : -1;
 }
 
-bool RunnerSession::readLine(std::string& line) {
+void RunnerSession::kill() {
+    if (m_pid > 0 && !m_reaped) {
+        ::kill(m_pid, SIGKILL);
+        reap(kNoDeadline);
+    }
+    if (m_endReason.empty()) m_endReason = "killed";
+}
+
+void RunnerSession::reap(double until) {
+    if (m_pid <= 0 || m_reaped) return;
+    for (;;) {
+        const pid_t done = waitpid(m_pid, &m_status, until == kNoDeadline ? 0 : WNOHANG);
+        if (done == m_pid) break;
+        if (done < 0 && errno != EINTR) return;
+        if (done == 0 && monotonicSeconds() > until) {
+            m_hung = true;
+            ::kill(m_pid, SIGKILL);
+            until = kNoDeadline;
+        } else if (done == 0) {
+            usleep(2000);
+        }
+    }
+    m_reaped = true;
+    if (m_in >= 0) close(m_in);
+    if (m_out >= 0) close(m_out);
+    m_in = m_out = -1;
+}
+
+std::string RunnerSession::exitDescription() const {
+    if (!m_reaped) return "still running";
+    if (m_hung) return "killed after it stopped answering";
+    if (WIFEXITED(m_status)) return "exit " + std::to_string(WEXITSTATUS(m_status));
+    if (WIFSIGNALED(m_status))
+        return "signal " + std::to_string(WTERMSIG(m_status)) + " (" + strsignal(WTERMSIG(m_status)) + ")";
+    return "status " + std::to_string(m_status);
+}
+
+bool RunnerSession::readLine(std::string& line, double until) {
     line.clear();
     for (;;) {
         const std::size_t end = m_buffer.find('\n', m_bufferStart);
@@ -140,6 +238,16 @@ bool RunnerSession::readLine(std::string& line) {
         // Only a part line is left: keep it at the front and read on.
         m_buffer.erase(0, m_bufferStart);
         m_bufferStart = 0;
+        if (m_out < 0) return false;
+        if (until != kNoDeadline) {
+            const double left = until - monotonicSeconds();
+            if (left <= 0) {
+                m_hung = true;
+                return false;
+            }
+            pollfd ready{m_out, POLLIN, 0};
+            if (poll(&ready, 1, static_cast<int>(left * 1000) + 1) <= 0) continue;
+        }
         char chunk[65536];
         const ssize_t n = read(m_out, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR) continue;
@@ -155,6 +263,7 @@ void RunnerSession::keep(const std::string& line) {
         m_sceneStart = log.size();
     log += line;
     log += '\n';
+    if (m_watch.printed) m_watch.printed(line);
 }
 
 } // namespace runner
