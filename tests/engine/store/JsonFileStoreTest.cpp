@@ -414,7 +414,9 @@ TEST_F(JsonFileStoreTest, FlushSurvivesAKillMidWrite) {
     constexpr long kMaxPolls = 5'000'000;
     int generation = 0;
     int killsWhileWriting = 0;
-    for (const auto& trial : kTrials) {
+    using Trial = std::remove_cvref_t<decltype(kTrials[0])>;
+    // One kill of the child at the trial's moment, then the file is checked.
+    auto runTrial = [&](const Trial& trial) {
         SCOPED_TRACE(testing::Message() << trial.flushes << " " << static_cast<int>(trial.moment) << " "
                                         << trial.delayMicroseconds);
         for (const std::string& name : temporariesIn(m_dir))
@@ -467,6 +469,17 @@ TEST_F(JsonFileStoreTest, FlushSurvivesAKillMidWrite) {
             ASSERT_EQ(store.getString("Text_" + std::to_string(i)), text) << i;
         }
         generation = found;
+    };
+    for (const auto& trial : kTrials) {
+        runTrial(trial);
+        if (HasFatalFailure()) return;
+    }
+    // On a loaded machine the parent can be descheduled between seeing the
+    // temporary and the kill, so the child finishes its write first. Kill at
+    // that moment again until one lands mid-write, as the check needs one.
+    for (int extra = 0; killsWhileWriting == 0 && extra < 50; ++extra) {
+        runTrial(Trial{1, Moment::TemporaryAppears, 0});
+        if (HasFatalFailure()) return;
     }
     EXPECT_GT(killsWhileWriting, 0);
     EXPECT_EQ(logLineCount(), 0u);
