@@ -8,16 +8,16 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "frame/DesignSpace.h"
-#include "frame/ScenePieces.h"
+#include "frame/SceneHelpers.h"
 #include "frame/StepFeedback.h"
 #include "shell/ButtonActions.h"
 
 #include <string>
 
 using engine::Point;
-using ScenePieces::addSprite;
-using ScenePieces::formatNumber;
-using ScenePieces::playEffect;
+using SceneHelpers::addSprite;
+using SceneHelpers::formatNumber;
+using SceneHelpers::playEffect;
 
 engine::Scene* Germs_PlayArea::scene() {
     return sceneWithLayer(create(), "Germs_PlayArea");

@@ -1,6 +1,6 @@
 #include "care/Iron_PlayArea.h"
 
-#include "frame/ScenePieces.h"
+#include "frame/SceneHelpers.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
@@ -18,10 +18,10 @@
 #include <string>
 
 using engine::Point;
-using ScenePieces::addSprite;
-using ScenePieces::loopEffect;
-using ScenePieces::playEffect;
-using ScenePieces::stopAllEffects;
+using SceneHelpers::addSprite;
+using SceneHelpers::loopEffect;
+using SceneHelpers::playEffect;
+using SceneHelpers::stopAllEffects;
 
 engine::Scene* Iron_PlayArea::scene() {
     return sceneWithLayer(create(), "Iron_PlayArea");

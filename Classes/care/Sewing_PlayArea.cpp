@@ -11,15 +11,15 @@
 #include "engine/scene/Sprite.h"
 #include "frame/DesignSpace.h"
 #include "frame/HandHint.h"
-#include "frame/ScenePieces.h"
+#include "frame/SceneHelpers.h"
 #include "frame/StepFeedback.h"
 
 #include <string>
 
 using engine::Point;
-using ScenePieces::addSprite;
-using ScenePieces::formatNumber;
-using ScenePieces::playEffect;
+using SceneHelpers::addSprite;
+using SceneHelpers::formatNumber;
+using SceneHelpers::playEffect;
 
 engine::Scene* Sewing_PlayArea::scene() {
     return sceneWithLayer(create(), "Sewing_PlayArea");

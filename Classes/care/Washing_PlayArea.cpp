@@ -1,6 +1,6 @@
 #include "care/Washing_PlayArea.h"
 
-#include "frame/ScenePieces.h"
+#include "frame/SceneHelpers.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
@@ -17,10 +17,10 @@
 #include <cstdio>
 
 using engine::Point;
-using ScenePieces::addSprite;
-using ScenePieces::loopEffect;
-using ScenePieces::playEffect;
-using ScenePieces::stopAllEffects;
+using SceneHelpers::addSprite;
+using SceneHelpers::loopEffect;
+using SceneHelpers::playEffect;
+using SceneHelpers::stopAllEffects;
 
 engine::Scene* Washing_PlayArea::scene() {
     return sceneWithLayer(create(), "Washing_PlayArea");

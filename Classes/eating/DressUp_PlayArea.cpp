@@ -9,14 +9,14 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "frame/DesignSpace.h"
-#include "frame/ScenePieces.h"
+#include "frame/SceneHelpers.h"
 #include "frame/StepFeedback.h"
 
 #include <string>
 
 namespace {
 
-using ScenePieces::formatNumber;
+using SceneHelpers::formatNumber;
 
 using engine::Point;
 using Wardrobe = DressUp_PlayArea::Wardrobe;

@@ -11,7 +11,7 @@
 #include "engine/scene/Sprite.h"
 #include "frame/DesignSpace.h"
 #include "frame/HandHint.h"
-#include "frame/ScenePieces.h"
+#include "frame/SceneHelpers.h"
 #include "shell/Globals.h"
 
 #include <array>
@@ -28,7 +28,7 @@ EatingCompition_PlayArea* EatingCompition_PlayArea::create() {
 
 namespace {
 
-using ScenePieces::playEffect;
+using SceneHelpers::playEffect;
 
 using engine::Point;
 
@@ -99,7 +99,7 @@ constexpr std::array<const char*, 3> kFruitParticles = {
 };
 
 std::string fruitImage(int kind, int part) {
-    return ScenePieces::formatNumbers("EC_Fruit%d_Part%d.png", kind, part);
+    return SceneHelpers::formatNumbers("EC_Fruit%d_Part%d.png", kind, part);
 }
 
 std::string girlImage(const char* word, int image = 0) {

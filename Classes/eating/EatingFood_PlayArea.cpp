@@ -10,7 +10,7 @@
 #include "engine/scene/Sprite.h"
 #include "frame/DesignSpace.h"
 #include "frame/HandHint.h"
-#include "frame/ScenePieces.h"
+#include "frame/SceneHelpers.h"
 #include "frame/StepFeedback.h"
 #include "shell/Globals.h"
 
@@ -27,10 +27,10 @@ EatingFood_PlayArea* EatingFood_PlayArea::create() {
 
 namespace {
 
-using ScenePieces::formatNumber;
-using ScenePieces::formatNumbers;
-using ScenePieces::loopEffect;
-using ScenePieces::playEffect;
+using SceneHelpers::formatNumber;
+using SceneHelpers::formatNumbers;
+using SceneHelpers::loopEffect;
+using SceneHelpers::playEffect;
 
 using engine::Point;
 

@@ -17,7 +17,7 @@
 #include "frame/GameScenes.h"
 #include "frame/HandHint.h"
 #include "frame/ProgressKeys.h"
-#include "frame/ScenePieces.h"
+#include "frame/SceneHelpers.h"
 #include "shell/ButtonActions.h"
 #include "shell/GP_Map.h"
 #include "shell/Globals.h"
@@ -28,9 +28,9 @@
 namespace {
 
 using engine::Point;
-using ScenePieces::formatNumber;
-using ScenePieces::playEffect;
-using ScenePieces::stopAllEffects;
+using SceneHelpers::formatNumber;
+using SceneHelpers::playEffect;
+using SceneHelpers::stopAllEffects;
 
 constexpr const char* kScreenNamePrefix = "Grubblestomps_";
 constexpr const char* kClickSound = "BtnpressSound.m4a";

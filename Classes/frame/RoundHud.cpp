@@ -6,13 +6,13 @@
 #include "engine/text/Label.h"
 #include "frame/DesignSpace.h"
 #include "frame/FrameTables.h"
-#include "frame/ScenePieces.h"
+#include "frame/SceneHelpers.h"
 
 #include <string>
 
 namespace {
 
-using ScenePieces::addSprite;
+using SceneHelpers::addSprite;
 
 constexpr const char* kHookLineImage = "Hook_Line.png";
 constexpr const char* kScoreBoardImage = "Score_Board.png";

@@ -9,7 +9,7 @@
 #include "engine/scene/Sprite.h"
 #include "frame/DesignSpace.h"
 #include "frame/HandHint.h"
-#include "frame/ScenePieces.h"
+#include "frame/SceneHelpers.h"
 #include "shell/ButtonActions.h"
 #include "shell/Globals.h"
 
@@ -22,9 +22,9 @@ using engine::Point;
 
 namespace {
 
-using ScenePieces::addSprite;
-using ScenePieces::formatNumber;
-using ScenePieces::playEffect;
+using SceneHelpers::addSprite;
+using SceneHelpers::formatNumber;
+using SceneHelpers::playEffect;
 
 constexpr float kStarterGrowSeconds = 1.0f;
 constexpr float kStarterSpinSeconds = 1.5f;

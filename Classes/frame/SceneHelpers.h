@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <string>
 
-// Small pieces every game's scene build and steps are made of: sound effects,
+// Helpers every game's scene build and steps are made of: sound effects,
 // sprites at the design scale, and the numbered names of images, sounds and
 // labels ("Germs%d_Char.png", "Score : %d").
-namespace ScenePieces {
+namespace SceneHelpers {
 
 // An effect played once; null plays nothing.
 inline void playEffect(const char* file) {
@@ -47,4 +47,4 @@ inline std::string formatNumbers(const char* format, int first, int second) {
     return text;
 }
 
-} // namespace ScenePieces
+} // namespace SceneHelpers
