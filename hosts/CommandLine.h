@@ -43,6 +43,16 @@ public:
         return std::string(m_argv[++m_index]);
     }
 
+    // A directory: a value that isn't empty.
+    std::optional<std::string> directory(std::string& error) {
+        std::optional<std::string> path = value(error);
+        if (path && path->empty()) {
+            error = std::string(m_name) + " needs a directory";
+            return std::nullopt;
+        }
+        return path;
+    }
+
     // A flag: sets `target` and returns true, or false with `error` set when
     // a value was given.
     bool flag(bool& target, std::string& error) const {

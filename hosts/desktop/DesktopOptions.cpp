@@ -39,12 +39,8 @@ std::optional<DesktopOptions> parseDesktopOptions(int argc, char** argv, std::st
     while (args.next()) {
         const std::string_view name = args.name();
         if (name == "--data-dir" || name == "--resources") {
-            auto v = args.value(error);
+            auto v = args.directory(error);
             if (!v) return std::nullopt;
-            if (v->empty()) {
-                error = std::string(name) + " needs a directory";
-                return std::nullopt;
-            }
             (name == "--data-dir" ? options.dataDir : options.resourcesDir) = *v;
         } else if (name == "--seed") {
             auto seed = args.seed(error);

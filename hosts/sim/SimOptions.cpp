@@ -33,12 +33,8 @@ std::optional<SimOptions> parseSimOptions(int argc, char** argv, std::string& er
             if (!seed) return std::nullopt;
             options.seed = *seed;
         } else if (name == "--data-dir") {
-            auto v = args.value(error);
+            auto v = args.directory(error);
             if (!v) return std::nullopt;
-            if (v->empty()) {
-                error = "--data-dir needs a directory";
-                return std::nullopt;
-            }
             options.dataDir = *v;
         } else if (name == "--resources") {
             auto v = args.value(error);
