@@ -106,110 +106,46 @@ engine::Node* starterBall(PlayArea* g) {
 constexpr Point kDoorMiddle{384, 375}, kDoorBoxShut{505, 345}, kDoorBoxOpen{330, 340};
 constexpr Point kStarterLanding{630, 430}, kTennisStarterLanding{384, 450};
 
+// The first garment in play (the others are scaled to nothing).
+engine::Node* firstGarment(PlayArea* g) {
+    for (engine::Sprite* garment : as<Washing_PlayArea>(g)->garments)
+        if (garment && garment->scaleX() != 0) return garment;
+    return nullptr;
+}
+engine::Node* raceBasket(PlayArea* g) {
+    return as<EatingCompition_PlayArea>(g)->childBasket;
+}
+engine::Node* racePlate(PlayArea* g) {
+    return as<EatingCompition_PlayArea>(g)->plate;
+}
+
 std::vector<PointCase> pointCases() {
-    const NodeOf doorBox = washingPart(&Washing_PlayArea::doorHitBox);
+    using W = Washing_PlayArea;
+    using I = Iron_PlayArea;
+    constexpr GameKind kWash = GameKind::Washing, kIron = GameKind::Iron;
+    const NodeOf door = washingPart(&W::doorHitBox), drawer = washingPart(&W::drawer);
+    const HandHintBuild& feeding = allFrameValues()[static_cast<std::size_t>(GameKind::EatingFood)].hint;
+    const HandHintBuild& race = allFrameValues()[static_cast<std::size_t>(GameKind::EatingCompition)].hint;
     std::vector<PointCase> cases = {
-        {GameKind::Washing,
-         1,
-         "the hand at Go and after the switch-off, beside the shut door",
-         {584, 350},
-         Reach::Wiggle,
-         doorBox,
-         kDoorBoxShut},
-        {GameKind::Washing, 1, "the shut door the voice names", kDoorMiddle, Reach::On, doorBox, kDoorBoxShut},
-        {GameKind::Washing, 1, "the open door the voice names", kDoorMiddle, Reach::On, doorBox, kDoorBoxOpen},
-        {GameKind::Washing, 1, "the hand at the open door", {400, 335}, Reach::Wiggle, doorBox, kDoorBoxOpen},
-        {GameKind::Washing,
-         1,
-         "the drag demo's start on the basket",
-         {605, 150},
-         Reach::On,
-         washingPart(&Washing_PlayArea::basketUp),
-         {}},
-        {GameKind::Washing,
-         1,
-         "the hand over the drawer",
-         {384, 625},
-         Reach::Over,
-         washingPart(&Washing_PlayArea::drawer),
-         {}},
-        {GameKind::Washing,
-         1,
-         "the hand beside the detergent",
-         {560, 860},
-         Reach::Wiggle,
-         washingPart(&Washing_PlayArea::powderButton),
-         {}},
-        {GameKind::Washing,
-         1,
-         "the hand over the switch",
-         {280, 625},
-         Reach::Over,
-         washingPart(&Washing_PlayArea::machineSwitch),
-         {}},
-        {GameKind::Washing,
-         1,
-         "the hand over the tap",
-         {100, 120},
-         Reach::Over,
-         washingPart(&Washing_PlayArea::tap),
-         {}},
-        {GameKind::Iron,
-         1,
-         "the drag demo's start on the pile",
-         {170, 125},
-         Reach::On,
-         ironPart(&Iron_PlayArea::pileBasket),
-         {}},
-        {GameKind::Iron,
-         1,
-         "the drag demo's start on the spray",
-         {250, 880},
-         Reach::On,
-         ironPart(&Iron_PlayArea::spray),
-         {}},
-        {GameKind::Iron,
-         1,
-         "the drag demo's start beside the iron",
-         {530, 830},
-         Reach::On,
-         ironPart(&Iron_PlayArea::ironHitBox),
-         {}},
-        {GameKind::Iron,
-         1,
-         "the hand jumping on the board",
-         {425, 465},
-         Reach::On,
-         ironPart(&Iron_PlayArea::boardHitBox),
-         {}},
-        {GameKind::EatingFood,
-         1,
-         "the hand beside the biscuit",
-         allFrameValues()[8].hint.point,
-         Reach::On,
-         firstShelfBiscuit,
-         {}},
-        {GameKind::EatingFood,
-         1,
-         "the hand's other end beside the biscuit",
-         allFrameValues()[8].hint.motionPoint,
-         Reach::On,
-         firstShelfBiscuit,
-         {}},
-        {GameKind::EatingCompition,
-         1,
-         "the drag demo's start on the basket",
-         allFrameValues()[9].hint.point,
-         Reach::On,
-         [](PlayArea* g) { return as<EatingCompition_PlayArea>(g)->childBasket; },
-         {}},
-        {GameKind::EatingCompition,
-         1,
-         "the hand over the plate",
-         {384, 130},
-         Reach::Over,
-         [](PlayArea* g) { return as<EatingCompition_PlayArea>(g)->plate; },
-         {}},
+        {kWash, 1, "the hand at Go and at the switch-off", {584, 350}, Reach::Wiggle, door, kDoorBoxShut},
+        {kWash, 1, "the shut door the voice names", kDoorMiddle, Reach::On, door, kDoorBoxShut},
+        {kWash, 1, "the open door the voice names", kDoorMiddle, Reach::On, door, kDoorBoxOpen},
+        {kWash, 1, "the hand at the open door", {400, 335}, Reach::Wiggle, door, kDoorBoxOpen},
+        {kWash, 1, "the drag demo's start", {605, 150}, Reach::On, washingPart(&W::basketUp), {}},
+        {kWash, 1, "the hand over the drawer", {384, 625}, Reach::Over, drawer, {}},
+        {kWash, 1, "the hand beside the detergent", {560, 860}, Reach::Wiggle, washingPart(&W::powderButton), {}},
+        {kWash, 1, "the hand over the switch", {280, 625}, Reach::Over, washingPart(&W::machineSwitch), {}},
+        {kWash, 1, "the hand over the tap", {100, 120}, Reach::Over, washingPart(&W::tap), {}},
+        // The clean garments lie where they were dropped, from (365, 305) to (435, 375).
+        {kWash, 1, "the hand over the clean garments", {425, 384}, Reach::Over, firstGarment, Point(365, 305)},
+        {kIron, 1, "the drag demo's start on the pile", {170, 125}, Reach::On, ironPart(&I::pileBasket), {}},
+        {kIron, 1, "the drag demo's start on the spray", {250, 880}, Reach::On, ironPart(&I::spray), {}},
+        {kIron, 1, "the drag demo's start beside the iron", {530, 830}, Reach::On, ironPart(&I::ironHitBox), {}},
+        {kIron, 1, "the hand jumping on the board", {425, 465}, Reach::On, ironPart(&I::boardHitBox), {}},
+        {GameKind::EatingFood, 1, "the hand beside the biscuit", feeding.point, Reach::On, firstShelfBiscuit, {}},
+        {GameKind::EatingFood, 1, "its other end", feeding.motionPoint, Reach::On, firstShelfBiscuit, {}},
+        {GameKind::EatingCompition, 1, "the drag demo's start", race.point, Reach::On, raceBasket, {}},
+        {GameKind::EatingCompition, 1, "the hand over the plate", {384, 130}, Reach::Over, racePlate, {}},
     };
     for (GameKind sport : {GameKind::Rugby, GameKind::Tennis, GameKind::FootBall, GameKind::BasketBall})
         cases.push_back({sport, 1, "the hand over the starter ball's landing",
