@@ -111,18 +111,16 @@ void stitchAndPatch(RunnerSession& session, int sticker) {
 
     // The picker pops up; tap the sticker once it has grown enough.
     const std::string thumbImage = "Sewing_Clothes" + std::to_string(sticker) + "_Thumb.png";
-    const float grownEnough = sticker == 1 ? 0.95f : 0.3f;
     nodes = frameUntil(
         session,
         [&](const Dump& n) {
             const DumpNode* thumb = withImage(n, thumbImage);
-            return thumb && thumb->scaleX >= grownEnough;
+            return thumb && thumb->scaleX >= 0.3f;
         },
         400);
     const DumpNode* thumb = withImage(nodes, thumbImage);
     ASSERT_NE(thumb, nullptr);
-    // Sticker 1's left part lies under the next-game button: its right part.
-    session.send("tap " + point(thumb->screenX + (sticker == 1 ? 40.0f : 0.0f), thumb->screenY));
+    session.send(tapAt(*thumb));
 }
 
 } // namespace

@@ -23,6 +23,9 @@ void playSewing(RunnerSession& session);
 void playWashing(RunnerSession& session);
 // Each garment from the pile to the board, sprayed, ironed and folded.
 void playIron(RunnerSession& session);
+// In the ironing game, with a garment on the board: holds the spray at (x, y)
+// and rubs it over the drops until every one is wet enough, then lets go.
+void sprayTheGarment(RunnerSession& session, double x, double y);
 // Feeds the girl the food she wishes for until time-up; with `tutorialOnly`
 // only the tutorial's meal, which starts the countdown.
 void playFeeding(RunnerSession& session, bool tutorialOnly);

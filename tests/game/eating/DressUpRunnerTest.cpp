@@ -82,3 +82,28 @@ TEST_F(DressUpRunnerTest, QuickChildReachesThreeStarsInWorldTwo) {
 }
 
 } // namespace
+
+namespace {
+
+// On a fresh game's map, where it first settles, a tap on level 8's point
+// (locked) leaves the map on the screen: the fixed home button beside it at
+// (120, 850) does not take it.
+TEST_F(DressUpRunnerTest, LevelEightsPointIsNotTheHomeButtonAtTheMapsStart) {
+    runner::RunnerSession session(8, m_dir / "data");
+    ASSERT_TRUE(runner::startAtMap(session, 0));
+    for (int i = 0; i < 40 && session.sceneLog().find("\"Gp_Map_Magical.m4a\"") == std::string_view::npos; ++i)
+        session.send("frames 6");
+    const runner::Dump map = session.dump();
+    const runner::DumpNode* level8 = runner::findNode(map, [](const runner::DumpNode& n) {
+        return n.type == "MenuItemImage" && n.tag == 1008 && n.content == "Map_Blank.png";
+    });
+    ASSERT_NE(level8, nullptr);
+    ASSERT_NEAR(level8->screenX, 165, 1);
+    ASSERT_NEAR(level8->screenY, 865, 1);
+    const std::size_t before = session.log.size();
+    session.send({runner::tapAt(*level8), "wait 2.5"});
+    EXPECT_EQ(session.log.find("] scene ", before), std::string::npos) << session.log.substr(before);
+    EXPECT_EQ(session.quit(), 0);
+}
+
+} // namespace

@@ -20,19 +20,22 @@ bool roundOver(const RunnerSession& sim) {
     return runner::timeUp(sim);
 }
 
-// One level of each game: how it is played, and the voice of the tutorial's
-// first move.
+// One level of each game: how it is played, the voice of the tutorial's
+// first move, and that move as the tutorial's hand shows it.
 struct Round {
     const char* className;
     int level;
     int seed;
     void (*play)(RunnerSession& sim, bool tutorialOnly);
     const char* tutorialVoice;
+    const char* copyTheHand;
 };
 
 const Round kRounds[] = {
-    {"EatingFood_PlayArea", 6, 611, runner::playFeeding, "\"EG_Food3.m4a\""}, // the biscuit
-    {"EatingCompition_PlayArea", 7, 711, runner::playRace, "\"FruitGoingToPlate.m4a\""},
+    // The hand wiggles from x 195 to 225 beside the biscuit.
+    {"EatingFood_PlayArea", 6, 611, runner::playFeeding, "\"EG_Food3.m4a\"", "tap 225 300"},
+    // The hand drags from (650, 300) to the plate.
+    {"EatingCompition_PlayArea", 7, 711, runner::playRace, "\"FruitGoingToPlate.m4a\"", "drag 650 300 384 115 0.5"},
 };
 
 void PrintTo(const Round& round, std::ostream* out) {
@@ -86,6 +89,17 @@ TEST_P(EatingRunnerTest, ARoundLeftAloneAfterItsTutorialEarnsNothing) {
     EXPECT_EQ(result.verdict, "Level Failed");
     EXPECT_EQ(result.stored.count("Game" + level + "_Star"), 0u);
     EXPECT_EQ(result.stored["Game_Level"], std::to_string(round.level - 1));
+}
+
+// The tutorial's first move, made where its hand shows it, is taken.
+TEST_P(EatingRunnerTest, TheTutorialTakesTheMoveWhereItsHandShowsIt) {
+    const Round& round = GetParam();
+    RunnerSession sim(round.seed, m_dir / "data");
+    ASSERT_TRUE(openLevel(sim, round.level, round.className));
+    const std::size_t before = sim.log.size();
+    sim.send({"wait 1", round.copyTheHand, "wait 0.1"});
+    EXPECT_NE(sim.log.find(round.tutorialVoice, before), std::string::npos) << sim.log.substr(before);
+    EXPECT_EQ(sim.quit(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Eating, EatingRunnerTest, ::testing::ValuesIn(kRounds),

@@ -17,7 +17,10 @@
 #include <filesystem>
 
 using engine::Point;
+using frametest::describe;
 using frametest::FrameFixture;
+using frametest::overlap;
+using frametest::screenBox;
 
 namespace {
 
@@ -412,35 +415,6 @@ TEST_F(FrameFixture, TouchesDropUnusedTexturesOutsideTheSports) {
         EXPECT_EQ(engine::Texture2D::isLive(unused), !c.drops);
     }
 }
-
-namespace {
-
-// The box a node covers on the screen, in design points.
-engine::Rect screenBox(const engine::Node* node) {
-    const engine::AffineTransform toWorld = node->nodeToWorldTransform();
-    const engine::Size size = node->contentSize();
-    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
-    for (Point corner : {Point(0, 0), Point(size.width, 0), Point(0, size.height), Point(size.width, size.height)}) {
-        const Point p = toWorld.apply(corner);
-        minX = std::min(minX, p.x);
-        minY = std::min(minY, p.y);
-        maxX = std::max(maxX, p.x);
-        maxY = std::max(maxY, p.y);
-    }
-    return {minX, minY, maxX - minX, maxY - minY};
-}
-
-// Boxes that share area; touching edges do not.
-bool overlap(const engine::Rect& a, const engine::Rect& b) {
-    return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
-}
-
-std::string describe(const engine::Rect& r) {
-    return "(" + std::to_string(r.minX()) + ", " + std::to_string(r.minY()) + ")-(" + std::to_string(r.maxX()) + ", " +
-           std::to_string(r.maxY()) + ")";
-}
-
-} // namespace
 
 // With the pictures' sizes from the resources, no in-play button (drawn above
 // the display) covers any part of the clock or the score board, in any class.

@@ -191,6 +191,32 @@ private:
     int64_t m_openFrame = 0;
 };
 
+// The box a node covers on the screen, in design points.
+inline engine::Rect screenBox(const engine::Node* node) {
+    const engine::AffineTransform toWorld = node->nodeToWorldTransform();
+    const engine::Size size = node->contentSize();
+    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+    for (engine::Point corner : {engine::Point(0, 0), engine::Point(size.width, 0), engine::Point(0, size.height),
+                                 engine::Point(size.width, size.height)}) {
+        const engine::Point p = toWorld.apply(corner);
+        minX = std::min(minX, p.x);
+        minY = std::min(minY, p.y);
+        maxX = std::max(maxX, p.x);
+        maxY = std::max(maxY, p.y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+// Boxes that share area; touching edges do not.
+inline bool overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
+}
+
+inline std::string describe(const engine::Rect& r) {
+    return "(" + std::to_string(r.minX()) + ", " + std::to_string(r.minY()) + ")-(" + std::to_string(r.maxX()) + ", " +
+           std::to_string(r.maxY()) + ")";
+}
+
 // The frame's names of the eleven classes, in GameKind order.
 inline constexpr GameKind kAllKinds[] = {
     GameKind::Rugby,      GameKind::Tennis,          GameKind::FootBall, GameKind::BasketBall,
