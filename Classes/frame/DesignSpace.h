@@ -20,4 +20,15 @@ inline constexpr engine::Point parkingPoint{10000.0f, 10000.0f};
 // Where the parts that no touch may ever reach are built.
 inline constexpr engine::Point unreachablePoint{100000000.0f, 100000000.0f};
 
+// The nearest point of the design area (edges included): where a thing let go
+// outside the view stays, so a finger can reach it again.
+inline constexpr engine::Point clampToDesign(engine::Point point) {
+    return {point.x < 0.0f    ? 0.0f
+            : point.x > width ? width
+                              : point.x,
+            point.y < 0.0f     ? 0.0f
+            : point.y > height ? height
+                               : point.y};
+}
+
 } // namespace DesignSpace
