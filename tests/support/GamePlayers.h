@@ -29,6 +29,9 @@ void playSewing(RunnerSession& session);
 void playWashing(RunnerSession& session);
 // Each garment from the pile to the board, sprayed, ironed and folded.
 void playIron(RunnerSession& session);
+// Its spray step, with a garment on the board: the spray held and moved over
+// each drop still dry until all show, then lifted.
+void sprayTheBoard(RunnerSession& session);
 // Feeds the girl the food she wishes for until time-up; with `tutorialOnly`
 // only the tutorial's meal, which starts the countdown.
 void playFeeding(RunnerSession& session, bool tutorialOnly);

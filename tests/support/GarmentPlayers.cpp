@@ -74,6 +74,33 @@ void playWashing(RunnerSession& r) {
     }
 }
 
+void sprayTheBoard(RunnerSession& r) {
+    const DumpNode spray = one(r.dump(), "Iron_Spray_Move.png");
+    r.send("down " + point(spray.x, spray.y));
+    double fx = spray.x, fy = spray.y;
+    for (int pass = 0; pass < 40; ++pass) {
+        const Dump nodes = r.dump();
+        const DumpNode* driest = nullptr;
+        for (const DumpNode& n : nodes)
+            if (n.content.rfind("Water_Drop", 0) == 0 && n.opacity <= 149 && (!driest || n.opacity < driest->opacity))
+                driest = &n;
+        if (!driest) break;
+        std::vector<std::string> moves;
+        for (int k = 1; k <= 6; ++k) {
+            moves.push_back("move " + point(fx + (driest->x - fx) * k / 6, fy + (driest->y - fy) * k / 6));
+            moves.push_back("frames 1");
+        }
+        fx = driest->x;
+        fy = driest->y;
+        for (int k = 0; k < (150 - driest->opacity + 4) / 5; ++k) {
+            moves.push_back("move " + point(fx + (k % 2 ? 2 : -2), fy));
+            moves.push_back("frames 1");
+        }
+        r.send(moves);
+    }
+    r.send("up " + point(fx, fy));
+}
+
 // Each garment: from the pile to the board, spray over the drops still dry,
 // iron over the garment, fold it with taps.
 void playIron(RunnerSession& r) {
@@ -85,7 +112,6 @@ void playIron(RunnerSession& r) {
     auto boxes = allWithImage(g, "Hand_Hint.png", 0);
     ASSERT_EQ(boxes.size(), 2u);
     const DumpNode board = *boxes[1];
-    const DumpNode spray = one(g, "Iron_Spray_Move.png");
     const DumpNode iron = one(g, "Iron.png");
     const std::map<int, int> foldTaps = {{1, 3}, {2, 4}, {3, 1}, {4, 2}};
     for (int garment = 0; garment < 14; ++garment) {
@@ -96,31 +122,7 @@ void playIron(RunnerSession& r) {
         if (!top) break;
         const int kind = top->tag / 1000;
         r.send({"drag " + point(pile.x, pile.y) + " " + point(board.x, board.y) + " 0.3", "frames 20"});
-
-        r.send("down " + point(spray.x, spray.y));
-        double fx = spray.x, fy = spray.y;
-        for (int pass = 0; pass < 40; ++pass) {
-            const Dump nodes = r.dump();
-            const DumpNode* driest = nullptr;
-            for (const DumpNode& n : nodes)
-                if (n.content.rfind("Water_Drop", 0) == 0 && n.opacity <= 149 &&
-                    (!driest || n.opacity < driest->opacity))
-                    driest = &n;
-            if (!driest) break;
-            std::vector<std::string> moves;
-            for (int k = 1; k <= 6; ++k) {
-                moves.push_back("move " + point(fx + (driest->x - fx) * k / 6, fy + (driest->y - fy) * k / 6));
-                moves.push_back("frames 1");
-            }
-            fx = driest->x;
-            fy = driest->y;
-            for (int k = 0; k < (150 - driest->opacity + 4) / 5; ++k) {
-                moves.push_back("move " + point(fx + (k % 2 ? 2 : -2), fy));
-                moves.push_back("frames 1");
-            }
-            r.send(moves);
-        }
-        r.send("up " + point(fx, fy));
+        sprayTheBoard(r);
 
         std::vector<std::string> ironing = {"down " + point(iron.x, iron.y)};
         for (int k = 1; k <= 8; ++k) {

@@ -208,6 +208,38 @@ TEST_F(IronTouchRunnerTest, SprayHeldAtTimeUpGoesHomeWithItsMistOff) {
     EXPECT_EQ(session->quit(), 0);
 }
 
+TEST_F(IronTouchRunnerTest, IronAndItsBoxTakenAgainWhileTheySlideHomeOrHeldAtTimeUpComeToRestTogether) {
+    auto session = openAtGo(47, 5);
+    session->send("wait 0.5");
+    Dump nodes = session->dump();
+    // The two hidden hands at z 0 are the iron's box (built first) and the board's.
+    const auto ironBox = [](const Dump& n) { return *runner::allWithImage(n, "Hand_Hint.png", 0).at(0); };
+    const DumpNode board = *runner::allWithImage(nodes, "Hand_Hint.png", 0).at(1);
+    session->send(std::vector<std::string>{"drag 170 125 " + point(board.x, board.y) + " 0.3", "frames 20"});
+    runner::sprayTheBoard(*session);
+    session->send("wait 0.5");
+    const std::string onBoard = point(board.x, board.y);
+    session->send({"down 500 830", "frames 1", "move 480 700", "frames 1", "move " + onBoard, "frames 1",
+                   "up " + onBoard, "frames 4"});
+    // Taken again where its box is, 0.07 s into the slide home.
+    const DumpNode box = ironBox(session->dump());
+    session->send({"down " + point(box.x, box.y), "frames 1", "move " + onBoard, "wait 0.5"});
+    nodes = session->dump();
+    expectAtRest(ironBox(nodes), board.x, board.y);
+    expectAtRest(one(nodes, "Iron.png"), board.x, board.y);
+    session->send({"up " + onBoard, "wait 0.5"});
+    nodes = session->dump();
+    expectAtRest(ironBox(nodes), 500, 830);
+    expectAtRest(one(nodes, "Iron.png"), 500, 830);
+
+    session->send({"down 500 830", "frames 1", "move 480 700", "frames 1", "move " + onBoard, "frames 1"});
+    holdThroughTimeUp(*session);
+    nodes = session->dump();
+    expectAtRest(ironBox(nodes), 500, 830);
+    expectAtRest(one(nodes, "Iron.png"), 500, 830);
+    EXPECT_EQ(session->quit(), 0);
+}
+
 // --- Sewing ------------------------------------------------------------------------------
 
 TEST_F(CareTouchRunnerTest, SewingNeedleTakenWhileItSlidesInAndLetGoBelowTheViewStaysWithinReach) {
