@@ -2,6 +2,8 @@
 
 #include "engine/base/Geometry.h"
 
+#include <algorithm>
+
 // The 768 × 1024 portrait design space every position, size and speed of the
 // game is given in. The scale factors are the build-time fit of the design
 // onto the screen; with the exact-fit view they are all 1.0.
@@ -23,12 +25,7 @@ inline constexpr engine::Point unreachablePoint{100000000.0f, 100000000.0f};
 // The nearest point of the design area (edges included): where a thing let go
 // outside the view stays, so a finger can reach it again.
 inline constexpr engine::Point clampToDesign(engine::Point point) {
-    return {point.x < 0.0f    ? 0.0f
-            : point.x > width ? width
-                              : point.x,
-            point.y < 0.0f     ? 0.0f
-            : point.y > height ? height
-                               : point.y};
+    return {std::clamp(point.x, 0.0f, width), std::clamp(point.y, 0.0f, height)};
 }
 
 } // namespace DesignSpace
