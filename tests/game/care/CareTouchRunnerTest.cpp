@@ -143,7 +143,8 @@ protected:
     }
     // The garment tagged `tag` lies still on the pile.
     static void expectOnPile(RunnerSession& session, int tag) {
-        const DumpNode* garment = garmentTagged(session.dump(), tag);
+        const Dump nodes = session.dump();
+        const DumpNode* garment = garmentTagged(nodes, tag);
         ASSERT_NE(garment, nullptr);
         expectAtRest(*garment, 170, 125);
     }
@@ -161,13 +162,15 @@ protected:
 TEST_F(IronTouchRunnerTest, GarmentTakenAgainWhileItSlidesBackOrCancelledRestsOnThePile) {
     auto session = openAtGo(41, 5);
     session->send("wait 0.5");
-    const DumpNode* top = topOfPile(session->dump());
+    const Dump atStart = session->dump();
+    const DumpNode* top = topOfPile(atStart);
     ASSERT_NE(top, nullptr);
     const int tag = top->tag;
     // Dropped beside the board: it slides back; taken again within 0.1 s.
     session->send({"drag 170 125 300 300 0.3", "frames 5", "down 170 125", "frames 1", "move 250 250", "frames 1",
                    "move 300 300", "wait 0.5"});
-    const DumpNode* held = garmentTagged(session->dump(), tag);
+    const Dump holding = session->dump();
+    const DumpNode* held = garmentTagged(holding, tag);
     ASSERT_NE(held, nullptr);
     expectAtRest(*held, 300, 300);
     session->send(std::vector<std::string>{"up 300 300", "wait 0.5"});

@@ -90,7 +90,8 @@ TEST_F(EatingTouchRunnerTest, RaceFruitComesBackToTheBasketThroughTakesCancelsAn
     const auto expectInBasket = [&](const char* what) {
         SCOPED_TRACE(what);
         session.send("wait 0.3");
-        const DumpNode* fruit = childFruit(session.dump());
+        const Dump nodes = session.dump();
+        const DumpNode* fruit = childFruit(nodes);
         ASSERT_NE(fruit, nullptr);
         expectAtRest(*fruit, kBasketX, kBasketY);
     };
@@ -143,7 +144,8 @@ TEST_F(EatingTouchRunnerTest, DressRowSnapsToItsEndOnceThroughLiftsAFrameApartTa
         session.send(c.touches);
         if (std::string(c.what) == "taps") session.send(runner::tapsEvery(384, 600, 0.5));
         session.send("wait 0.5");
-        const DumpNode* row = dressRow(session.dump());
+        const Dump nodes = session.dump();
+        const DumpNode* row = dressRow(nodes);
         ASSERT_NE(row, nullptr);
         expectAtRest(*row, kRowLeftEndX, kRowY);
     }
