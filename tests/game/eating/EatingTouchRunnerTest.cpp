@@ -41,7 +41,7 @@ const DumpNode* plateFood(const Dump& nodes) {
     });
 }
 
-TEST_F(EatingTouchRunnerTest, FeedingPlateFoodComesBackToThePlateThroughGrabsAndCancels) {
+TEST_F(EatingTouchRunnerTest, FeedingPlateFoodComesBackToThePlateThroughGrabsCancelsAndTimeUp) {
     RunnerSession session(621, m_dir / "data");
     ASSERT_TRUE(openLevel(session, 6, "EatingFood_PlayArea"));
     // The tutorial's wished food tapped onto the plate.
@@ -50,20 +50,33 @@ TEST_F(EatingTouchRunnerTest, FeedingPlateFoodComesBackToThePlateThroughGrabsAnd
         session, [](const Dump& n) { return plateFood(n) && plateFood(n)->y == kPlateY && !plateFood(n)->actions; },
         600);
     ASSERT_NE(plateFood(nodes), nullptr);
+    const auto expectOnPlate = [&](const char* what) {
+        SCOPED_TRACE(what);
+        session.send("wait 0.5");
+        nodes = session.dump();
+        ASSERT_NE(plateFood(nodes), nullptr);
+        expectAtRest(*plateFood(nodes), kPlateX, kPlateY);
+    };
     // Let go short of the mouth, then grabbed and lifted every 0.05 s while it slides back.
     session.send("drag 434 80 434 250 0.2");
     session.send(runner::tapsEvery(kPlateX, kPlateY + 60, 1.0));
-    session.send("wait 0.5");
-    nodes = session.dump();
-    ASSERT_NE(plateFood(nodes), nullptr);
-    expectAtRest(*plateFood(nodes), kPlateX, kPlateY);
+    expectOnPlate("taps");
 
     // Cancelled halfway to the mouth: back onto the plate, as a lift sends it.
     session.send(runner::cancelledDrag(kPlateX, kPlateY, kPlateX, 250));
-    session.send("wait 0.5");
+    expectOnPlate("cancel");
+
+    // Fed, so the countdown runs; after Go the next wished food is held short
+    // of the mouth until the clock runs out: back onto the plate.
+    session.send("drag 434 130 434 430 0.3");
+    ASSERT_TRUE(runner::waitForGo(session));
+    ASSERT_TRUE(runner::wishedFoodToPlate(session));
+    session.send({"wait 0.4", "down 434 130", "frames 1", "move 434 200", "frames 1", "move 434 250", "frames 1"});
     nodes = session.dump();
     ASSERT_NE(plateFood(nodes), nullptr);
-    expectAtRest(*plateFood(nodes), kPlateX, kPlateY);
+    ASSERT_EQ(plateFood(nodes)->y, 250) << "the food was not taken";
+    ASSERT_TRUE(runner::waitFor(session, "\"Lets_See_Who_Is_The_Best.m4a\"", 70));
+    expectOnPlate("time-up");
     EXPECT_EQ(session.quit(), 0);
 }
 
@@ -102,6 +115,11 @@ TEST_F(EatingTouchRunnerTest, RaceFruitComesBackToTheBasketThroughTakesCancelsAn
 
     // Held off the plate when the clock runs out: back behind the basket.
     session.send({"down 635 200", "frames 1", "move 560 300", "frames 1", "move 500 400", "frames 1"});
+    {
+        const Dump held = session.dump();
+        ASSERT_NE(childFruit(held), nullptr);
+        ASSERT_EQ(childFruit(held)->x, 500) << "the fruit was not taken";
+    }
     ASSERT_TRUE(runner::waitFor(session, "\"Lets_See_Who_Is_The_Best.m4a\"", 90));
     expectInBasket("time-up");
     EXPECT_EQ(session.quit(), 0);
