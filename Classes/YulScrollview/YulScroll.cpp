@@ -133,7 +133,16 @@ std::optional<engine::Point> YulScroll::endPoint(bool farEnd) const {
 
 void YulScroll::snapTo(float seconds, bool farEnd) {
     const std::optional<engine::Point> target = endPoint(farEnd);
-    if (target && itemMenu) itemMenu->runAction(engine::MoveTo::create(seconds, *target));
+    if (!target || !itemMenu) return;
+    // Moves add up: an earlier snap or glide still running would carry the
+    // row past this end.
+    itemMenu->stopAllActions();
+    itemMenu->runAction(engine::MoveTo::create(seconds, *target));
+}
+
+void YulScroll::glideTo(engine::Point target) {
+    itemMenu->stopAllActions();
+    itemMenu->runAction(engine::EaseBackOut::create(engine::MoveTo::create(kGlideSeconds, target)));
 }
 
 void YulScroll::resetPosition() {
@@ -179,6 +188,9 @@ void YulScroll::touchMoved(engine::Touch* touch) {
     // last point on it.
     if (!inBand(point, halfItem)) return;
     if (itemMenu) {
+        // The finger takes the row: a snap or glide still running would add
+        // its rest to the drag.
+        itemMenu->stopAllActions();
         engine::Point at = itemMenu->position();
         if (isRow())
             at.x += point.x - lastTouch.x;
@@ -202,16 +214,14 @@ void YulScroll::touchEnded(engine::Touch* touch) {
             else if (at.x < window.width - halfWidth)
                 moveToNextPage();
             else if (inBand(point, fullItem) && (lastStep.x > kGlideMinStep || lastStep.x < -kGlideMinStep))
-                itemMenu->runAction(engine::EaseBackOut::create(
-                    engine::MoveTo::create(kGlideSeconds, {at.x - kGlideStepFactor * lastStep.x, at.y})));
+                glideTo({at.x - kGlideStepFactor * lastStep.x, at.y});
         } else if (isColumn()) {
             if (at.y > halfHeight)
                 moveToNextPage();
             else if (at.y < window.height - halfHeight)
                 moveToPreviousPage();
             else if (inBand(point, fullItem) && (lastStep.y > kGlideMinStep || lastStep.y < -kGlideMinStep))
-                itemMenu->runAction(engine::EaseBackOut::create(
-                    engine::MoveTo::create(kGlideSeconds, {at.x, at.y - kGlideStepFactor * lastStep.y})));
+                glideTo({at.x, at.y - kGlideStepFactor * lastStep.y});
         }
     }
     lastStep = engine::Point();

@@ -127,4 +127,6 @@ private:
     std::optional<engine::Point> endPoint(bool farEnd) const;
     // A plain move of the menu to that point.
     void snapTo(float seconds, bool farEnd);
+    // The eased glide on after a swipe.
+    void glideTo(engine::Point target);
 };

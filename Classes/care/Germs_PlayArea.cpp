@@ -94,6 +94,9 @@ constexpr Point kTowelAnchor{0.3f, 1.0f};
 constexpr float kToolInSeconds = 0.5f;
 constexpr float kToolBackSeconds = 0.3f;
 constexpr float kSprayInDelaySeconds = 0.5f;
+// The spray's delayed move-in, so a later prompt replaces it instead of
+// adding a second move to it.
+constexpr int kSprayInActionTag = 1;
 constexpr float kTowelWiggleStepSeconds = 0.1f;
 constexpr float kTowelWiggleDegrees = 30.0f;
 // Each rub over the dust takes this much opacity away (255 / 3 = 85 rubs).
@@ -376,11 +379,11 @@ void Germs_PlayArea::moveSpray() {
         engine::Sequence::create({engine::DelayTime::create(kFlowersBloomSeconds), engine::Show::create()}));
 }
 
-void Germs_PlayArea::releaseSpray() {
+void Germs_PlayArea::releaseSpray(bool counts) {
     if (!sprayHeld) return;
     stopAllEffects();
     // Only a hold whose first move came 3 s ago or more has flowers.
-    if (flowerParticles && flowerParticles->isVisible()) sprayDone = 1;
+    if (counts && flowerParticles && flowerParticles->isVisible()) sprayDone = 1;
     if (sprayParticles) sprayParticles->setVisible(false);
     flowersArmed = false;
     if (flowerParticles) {
@@ -401,8 +404,11 @@ void Germs_PlayArea::promptSpray() {
     towelHeld = false;
     towel->stopAllActions();
     towel->runAction(engine::MoveTo::create(kToolInSeconds, kToolWaitingPoint));
-    spray->runAction(engine::Sequence::create(
-        {engine::DelayTime::create(kSprayInDelaySeconds), engine::MoveTo::create(kToolInSeconds, kToolRestPoint)}));
+    spray->stopActionByTag(kSprayInActionTag);
+    engine::Action* moveIn = engine::Sequence::create(
+        {engine::DelayTime::create(kSprayInDelaySeconds), engine::MoveTo::create(kToolInSeconds, kToolRestPoint)});
+    moveIn->setTag(kSprayInActionTag);
+    spray->runAction(moveIn);
 }
 
 void Germs_PlayArea::finishSprayStep(bool justDone) {
@@ -427,6 +433,11 @@ void Germs_PlayArea::onTickAfterClockSound() {
 
 void Germs_PlayArea::onGameOverStops() {
     unschedule(&Germs_PlayArea::RandomExpression);
+}
+
+void Germs_PlayArea::releaseHeldAtTouchOff() {
+    releaseTowel();
+    releaseSpray(false);
 }
 
 bool Germs_PlayArea::allTasksDone() const {

@@ -110,6 +110,7 @@ protected:
     void onTickAfterClockSound() override;
     void onGameOverStops() override;
     bool allTasksDone() const override;
+    void releaseHeldAtTouchOff() override;
 
 private:
     void buildGerms();
@@ -121,7 +122,9 @@ private:
     void rubTowel();
     void moveSpray();
     void releaseTowel();
-    void releaseSpray();
+    // `counts`: a hold with flowers finishes the spray step (a finger's lift;
+    // not the let-go at time-up).
+    void releaseSpray(bool counts = true);
     void endGermStepOnceAllDead();
     void promptSpray();
     void finishSprayStep(bool justDone);

@@ -240,9 +240,12 @@ void Iron_PlayArea::touchesBegan(const engine::TouchSet& touches) {
     // Nothing is taken while a garment lies on the board (garmentTaken is set).
     const bool boardFree = !boardGarmentIroned() || garmentDone[static_cast<std::size_t>(currentIndex)];
     if (boardFree) {
-        PickFromPile(
+        const bool picked = PickFromPile(
             touchPoint, pileBasket, garmentTaken, [this](int i) { return !garmentDone[static_cast<std::size_t>(i)]; },
             boardFree);
+        // Taken again while it slides back to the pile: the slide stops, or
+        // its rest would add to the drag.
+        if (picked) garments[static_cast<std::size_t>(heldIndex)]->stopAllActions();
     } else {
         // The ironed garment waits to be folded: it pops at every touch.
         PopPulse(garments[static_cast<std::size_t>(currentIndex)]);
@@ -323,6 +326,8 @@ void Iron_PlayArea::sprayOverDrops() {
 
 void Iron_PlayArea::ironOverGarment() {
     iron->stopAllActions();
+    // The hit box may still slide home from a release just before.
+    ironHitBox->stopAllActions();
     iron->setPosition(touchPoint);
     ironHitBox->setPosition(touchPoint);
     if (steam) {
@@ -366,7 +371,23 @@ void Iron_PlayArea::ironOverGarment() {
 void Iron_PlayArea::touchesEnded(const engine::TouchSet& touches) {
     if (touches.empty()) return;
     PlayArea::touchesEnded(touches);
+    releaseTools();
+    // Until the first fold tap, every touch end reminds.
+    if (boardGarmentIroned() && foldCount == 1) {
+        stopAllEffects();
+        playEffect("Its_Time_To_Fold_It.m4a");
+    }
+    if (isGarmentIndex(heldIndex)) dropHeldGarment();
+    // Later touch ends find the round finished already; FinishRound then does nothing.
+    if (allTasksDone()) FinishRound();
+}
 
+void Iron_PlayArea::releaseHeldAtTouchOff() {
+    releaseTools();
+    if (isGarmentIndex(heldIndex)) dropHeldGarment();
+}
+
+void Iron_PlayArea::releaseTools() {
     if (sprayHeld) {
         stopAllEffects();
         reorderChild(spray, kToolZ);
@@ -389,14 +410,6 @@ void Iron_PlayArea::touchesEnded(const engine::TouchSet& touches) {
                 {engine::MoveTo::create(kToolBackSeconds, kSteamRest), engine::Hide::create()}));
         ironHeld = false;
     }
-    // Until the first fold tap, every touch end reminds.
-    if (boardGarmentIroned() && foldCount == 1) {
-        stopAllEffects();
-        playEffect("Its_Time_To_Fold_It.m4a");
-    }
-    if (isGarmentIndex(heldIndex)) dropHeldGarment();
-    // Later touch ends find the round finished already; FinishRound then does nothing.
-    if (allTasksDone()) FinishRound();
 }
 
 void Iron_PlayArea::dropHeldGarment() {
@@ -416,6 +429,7 @@ void Iron_PlayArea::dropHeldGarment() {
         HandHint::HintDragDemo(handHint, kSprayHandPoint, kBoardPoint, kSprayHandPoint,
                                HandHint::LeadIn::ShowThenHalfSecond);
     } else {
+        garment->stopAllActions();
         garment->runAction(engine::MoveTo::create(kBackToPileSeconds, kPileBasketPoint));
         heldIndex = kNoGarment;
         garmentTaken = false;

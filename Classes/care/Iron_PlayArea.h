@@ -77,6 +77,7 @@ protected:
     bool BuildScene() override;
     void PlayAction() override;
     bool allTasksDone() const override;
+    void releaseHeldAtTouchOff() override;
 
 private:
     void buildTools();
@@ -86,6 +87,8 @@ private:
     void foldTap();
     void finishGarment(int index);
     void dropHeldGarment();
+    // The held spray and iron back to their rests, their sounds and steam off.
+    void releaseTools();
     void sprayOverDrops();
     void ironOverGarment();
     bool onBoard() const { return isGarmentIndex(currentIndex); }

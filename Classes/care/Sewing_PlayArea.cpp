@@ -67,6 +67,9 @@ constexpr Point kCloseUpWaitingPoint{1440, 375};
 constexpr Point kCloseUpPoint{440, 375};
 constexpr float kCloseUpSlideSeconds = 0.5f;
 constexpr float kCloseUpLeaveDelaySeconds = 1.0f;
+// The needle's slides in and out with the close-up, stopped by a grab while
+// its turns go on.
+constexpr int kNeedleSlideTag = 1;
 constexpr float kSeamStartRotation = -50.0f;
 constexpr Point kMagnifierAnchor{0.33f, 0.74f};
 constexpr Point kNeedleAnchor{0.5f, 0.61f};
@@ -252,7 +255,12 @@ void Sewing_PlayArea::touchesBegan(const engine::TouchSet& touches) {
     eyeFollowBegan(touchPoint);
     tapSpot();
     // Only the needle under the finger; a closed close-up keeps it out of reach.
-    if (needle->boundingBox().containsPoint(touchPoint)) needleHeld = true;
+    if (needle->boundingBox().containsPoint(touchPoint)) {
+        needleHeld = true;
+        // Caught while it slides: the slide stops (its turn goes on), or its
+        // rest would add to the drag.
+        needle->stopActionByTag(kNeedleSlideTag);
+    }
 }
 
 void Sewing_PlayArea::touchesMoved(const engine::TouchSet& touches) {
@@ -277,9 +285,25 @@ void Sewing_PlayArea::touchesEnded(const engine::TouchSet& touches) {
     PlayArea::touchesEnded(touches);
     eyeFollowRestore();
     eyeFollowRearm();
-    // The needle stays where it was let go; its hit box leaves.
+    letGoNeedle();
+}
+
+void Sewing_PlayArea::releaseHeldAtTouchOff() {
+    letGoNeedle();
+}
+
+void Sewing_PlayArea::letGoNeedle() {
+    // The needle stays where it was let go, inside the design area, so a
+    // finger that slid off the view leaves it within reach; its hit box leaves.
+    if (needleHeld) needle->setPosition(DesignSpace::clampToDesign(needle->position()));
     needleHeld = false;
     needleTip->setPosition(DesignSpace::parkingPoint);
+}
+
+void Sewing_PlayArea::runNeedleSlide(engine::FiniteTimeAction* slide) {
+    needle->stopActionByTag(kNeedleSlideTag);
+    slide->setTag(kNeedleSlideTag);
+    needle->runAction(slide);
 }
 
 void Sewing_PlayArea::tapSpot() {
@@ -291,8 +315,9 @@ void Sewing_PlayArea::tapSpot() {
         // The hand has shown the way; it does not come back.
         HandHint::HintPark(handHint, HandHint::Park::KeepVisible);
         closeUpOpen = true;
-        for (engine::Sprite* piece : {clothCircle, stitchSprite, magnifier, needle})
+        for (engine::Sprite* piece : {clothCircle, stitchSprite, magnifier})
             piece->runAction(engine::MoveTo::create(kCloseUpSlideSeconds, kCloseUpPoint));
+        runNeedleSlide(engine::MoveTo::create(kCloseUpSlideSeconds, kCloseUpPoint));
         currentSpot = static_cast<int>(i);
         Sewing_Arrow_Set(strokeStep);
         return;
@@ -389,7 +414,7 @@ void Sewing_PlayArea::finishSpot() {
             afterDelay(kCloseUpLeaveDelaySeconds, engine::MoveTo::create(kCloseUpSlideSeconds, kCloseUpWaitingPoint)));
     needleHeld = false;
     needleTip->setPosition(DesignSpace::parkingPoint);
-    needle->runAction(
+    runNeedleSlide(
         afterDelay(kCloseUpLeaveDelaySeconds, engine::MoveTo::create(kCloseUpSlideSeconds, kCloseUpWaitingPoint)));
 
     unschedule(&Sewing_PlayArea::SewingClothesThumb_Show);

@@ -6,6 +6,7 @@
 #include <array>
 
 namespace engine {
+class FiniteTimeAction;
 class Menu;
 class MenuItem;
 class MenuItemImage;
@@ -128,6 +129,7 @@ protected:
     void onGameOverFirstStep() override { SewingClothesThumb_Hide(); }
     void onGameOverStops() override;
     bool allTasksDone() const override;
+    void releaseHeldAtTouchOff() override;
 
 private:
     void buildSpotsAndPatches();
@@ -137,4 +139,7 @@ private:
     void tapSpot();
     void passNextArrow();
     void finishSpot();
+    void letGoNeedle();
+    // Runs one of the needle's slides, in place of one still running.
+    void runNeedleSlide(engine::FiniteTimeAction* slide);
 };

@@ -536,6 +536,12 @@ void Washing_PlayArea::onGameOverStops() {
     stopShaking();
 }
 
+void Washing_PlayArea::releaseHeldAtTouchOff() {
+    // A finger still on the tap ends its press; a held garment drops.
+    if (machineOn && shows(tap, kTapPressed)) endPress();
+    if (isGarmentIndex(heldIndex)) dropHeldGarment();
+}
+
 bool Washing_PlayArea::allTasksDone() const {
     return std::all_of(unloaded.begin(), unloaded.end(), [](bool out) { return out; });
 }

@@ -98,6 +98,7 @@ protected:
     // the result's voice and star sounds.
     void onGameOverStops() override;
     bool allTasksDone() const override;
+    void releaseHeldAtTouchOff() override;
 
 private:
     void buildMachine();

@@ -12,6 +12,7 @@
 #include "frame/DesignSpace.h"
 #include "frame/HandHint.h"
 #include "frame/SceneHelpers.h"
+#include "frame/StepFeedback.h"
 #include "shell/Globals.h"
 
 #include <array>
@@ -251,7 +252,7 @@ void EatingCompition_PlayArea::touchesBegan(const engine::TouchSet& touches) {
 
 void EatingCompition_PlayArea::takeFruit() {
     if (fruitOut || fruitOnPlate) {
-        playEffect("Refuse_Action.m4a");
+        StepRefusal();
         return;
     }
     fruitOut = true;
@@ -316,11 +317,16 @@ void EatingCompition_PlayArea::touchesEnded(const engine::TouchSet& touches) {
     if (touches.empty()) return;
     PlayArea::touchesEnded(touches);
     if (!fruitOnPlate) eyeRestPose();
+    releaseHeldAtTouchOff();
+}
+
+void EatingCompition_PlayArea::releaseHeldAtTouchOff() {
     if (!fruitOut || fruitOnPlate) return;
     // Let go short of the plate: back behind the basket; the next take draws
     // a new kind.
     fruitOut = false;
     reorderChild(childFruit, kFruitBackZ);
+    childFruit->stopAllActions();
     childFruit->runAction(engine::MoveTo::create(kFruitSlideBackSeconds, childBasket->position()));
 }
 

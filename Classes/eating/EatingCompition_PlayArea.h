@@ -113,6 +113,7 @@ protected:
     bool roundGoalReached() const override { return childBar > 99 || girlBar > 99; }
     int raceChildBar() const override { return childBar; }
     int raceGirlBar() const override { return girlBar; }
+    void releaseHeldAtTouchOff() override;
 
 private:
     void buildBaskets();

@@ -416,12 +416,16 @@ void EatingFood_PlayArea::touchesEnded(const engine::TouchSet& touches) {
     PlayArea::touchesEnded(touches);
     storeShelfTouches();
     eyeFollowRestore();
-    if (plateFoodHeld) {
-        // Let go short of the mouth: back onto the plate, to be grabbed again.
-        plateFoodHeld = false;
-        plateFood->runAction(engine::MoveTo::create(kPlateFoodSlideSeconds, kPlateFoodPoint));
-    }
+    releaseHeldAtTouchOff();
     eyeFollowRearm();
+}
+
+void EatingFood_PlayArea::releaseHeldAtTouchOff() {
+    if (!plateFoodHeld) return;
+    // Let go short of the mouth: back onto the plate, to be grabbed again.
+    plateFoodHeld = false;
+    plateFood->stopAllActions();
+    plateFood->runAction(engine::MoveTo::create(kPlateFoodSlideSeconds, kPlateFoodPoint));
 }
 
 // --- The meal -------------------------------------------------------------------------

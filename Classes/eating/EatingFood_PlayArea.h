@@ -134,6 +134,7 @@ protected:
     void PlayAction() override;
     // The random expression stops, then the conveyor halts where it stands.
     void onGameOverStops() override;
+    void releaseHeldAtTouchOff() override;
 
 private:
     void buildShelves();

@@ -339,6 +339,7 @@ void PlayArea::runTimeUp() {
     onTimeUpStops();
     scheduleOnce(&PlayArea::GameOverAction, kResultDelaySeconds);
     setTouchEnabled(false);
+    releaseHeldAtTouchOff();
     stopAllEffects();
     playEffect("Lets_See_Who_Is_The_Best.m4a");
 }

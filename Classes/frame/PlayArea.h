@@ -165,6 +165,11 @@ protected:
     // its stops right after TimerClock is unscheduled (the sports' throws).
     virtual void onTimeUpFirstSteps() {}
     virtual void onTimeUpStops() {}
+    // Time-up has just turned touch off, and no touch end will come for a
+    // finger still down: what it holds is let go as its lift lets it go (the
+    // tool goes home, its particles and looped sounds stop). Runs before the
+    // time-up voice.
+    virtual void releaseHeldAtTouchOff() {}
     // GameOverAction: the game's first step, and its stops after the effects
     // are stopped (the girl's random expression, the food shelves).
     virtual void onGameOverFirstStep() {}

@@ -63,8 +63,11 @@ struct Rect {
     float midX() const { return origin.x + size.width * 0.5f; }
     float midY() const { return origin.y + size.height * 0.5f; }
 
-    // Edges count as inside.
-    bool containsPoint(Point p) const { return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY(); }
+    // Edges count as inside. A box without area (zero width or height, as
+    // a node scaled to nothing has) contains no point, not even its corner.
+    bool containsPoint(Point p) const {
+        return size.width > 0 && size.height > 0 && p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY();
+    }
     // Touching edges count as intersecting.
     bool intersectsRect(const Rect& o) const {
         return !(maxX() < o.minX() || o.maxX() < minX() || maxY() < o.minY() || o.maxY() < minY());

@@ -182,7 +182,7 @@ bool Simulator::execute(const ScriptLine& line) {
         return false;
     }
 
-    static const char* const kKnown[] = {"wait", "frames", "tap",    "down",    "move", "up",   "drag",
+    static const char* const kKnown[] = {"wait", "frames", "tap",    "down",    "move", "up",   "cancel", "drag",
                                          "back", "pause",  "resume", "surface", "shot", "dump", "java"};
     bool known = false;
     for (const char* name : kKnown)
@@ -193,7 +193,7 @@ bool Simulator::execute(const ScriptLine& line) {
     // The first scene goes on screen in the first frame; input before it
     // would reach no one, so a script that starts with a touch or the back key
     // gets that frame first.
-    static const char* const kInput[] = {"tap", "down", "move", "up", "drag", "back"};
+    static const char* const kInput[] = {"tap", "down", "move", "up", "cancel", "drag", "back"};
     if (m_frames == 0 &&
         std::any_of(std::begin(kInput), std::end(kInput), [&](const char* name) { return command == name; }))
         stepFrame();
@@ -213,7 +213,7 @@ bool Simulator::execute(const ScriptLine& line) {
         touch('b', x, y);
         stepFrame();
         touch('e', x, y);
-    } else if (command == "down" || command == "move" || command == "up") {
+    } else if (command == "down" || command == "move" || command == "up" || command == "cancel") {
         if (line.argumentCount() != 2 && line.argumentCount() != 3) throw ScriptError(command + " takes X Y [FINGER]");
         int finger = 0;
         if (line.argumentCount() == 3) {
@@ -223,6 +223,7 @@ bool Simulator::execute(const ScriptLine& line) {
         }
         touch(command[0] == 'd'   ? 'b'
               : command[0] == 'm' ? 'm'
+              : command[0] == 'c' ? 'c'
                                   : 'e',
               coordinateArgument(line, 0), coordinateArgument(line, 1), finger);
     } else if (command == "drag") {
@@ -290,6 +291,9 @@ void Simulator::touch(char phase, float designX, float designY, int finger) {
         break;
     case 'm':
         engine::natives::touchMoved(finger, view.x, view.y);
+        break;
+    case 'c':
+        engine::natives::touchCancelled(finger, view.x, view.y);
         break;
     default:
         engine::natives::touchEnded(finger, view.x, view.y);

@@ -60,8 +60,9 @@ private:
     void stepFrames(uint64_t count);
     void stepFrame();
     // Design point (origin bottom-left) to view pixels (origin top-left).
-    // `tap` and `drag` use finger 0; `down`, `move` and `up` may name another,
-    // so a script can hold two fingers down at once.
+    // `tap` and `drag` use finger 0; `down`, `move`, `up` and `cancel` may
+    // name another, so a script can hold two fingers down at once. Phases:
+    // 'b' began, 'm' moved, 'e' ended, 'c' cancelled (the system took the touch).
     void touch(char phase, float designX, float designY, int finger = 0);
     static constexpr int kMaxFinger = 9;
     void shot(const std::string& file);

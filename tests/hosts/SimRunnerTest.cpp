@@ -94,6 +94,8 @@ TEST_F(SimRunnerTest, AScriptErrorNamesItsLineAndExitsTwo) {
         {"drag 0 0 10 10", "drag takes X1 Y1 X2 Y2 SECONDS"},
         {"down 10 10 10", "bad finger \"10\""},
         {"up 10 10 0 1", "up takes X Y [FINGER]"},
+        {"cancel 10", "cancel takes X Y [FINGER]"},
+        {"cancel 10 10 12", "bad finger \"12\""},
         {"store-set Game_Level int three", "bad int \"three\""},
         {"store-set Game_Level int 99999999999", "bad int"},
         {"store-set Flag bool maybe", "bad bool \"maybe\""},

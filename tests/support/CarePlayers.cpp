@@ -19,6 +19,12 @@ bool isGerm(const DumpNode& node) {
 
 void playGerms(RunnerSession& session) {
     ASSERT_TRUE(waitForGo(session)) << "no Go in the germs game";
+    killGerms(session);
+    rubDust(session);
+    holdSpray(session);
+}
+
+void killGerms(RunnerSession& session) {
     // Tap each germ while it shows, looking again every tenth of a second.
     for (int looks = 0; looks < 300; ++looks) {
         bool anyLeft = false;
@@ -32,7 +38,9 @@ void playGerms(RunnerSession& session) {
         taps.push_back("wait 0.1");
         session.send(taps);
     }
+}
 
+void rubDust(RunnerSession& session) {
     // The towel comes in: rub it over the dust until it is gone.
     session.send("wait 0.6");
     Dump nodes = session.dump();
@@ -52,10 +60,12 @@ void playGerms(RunnerSession& session) {
     dust = withImage(nodes, "Germs_Char1_Dust_Cloth.png");
     ASSERT_NE(dust, nullptr);
     ASSERT_EQ(dust->opacity, 0);
+}
 
+void holdSpray(RunnerSession& session) {
     // The spray comes in: hold it and move it about for a little over 3 s.
     session.send("wait 1.1");
-    nodes = session.dump();
+    Dump nodes = session.dump();
     const DumpNode* spray = withImage(nodes, "Germs_Spray_Move.png");
     ASSERT_NE(spray, nullptr);
     std::vector<std::string> hold = {"down " + point(spray->screenX, spray->screenY)};

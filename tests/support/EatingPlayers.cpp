@@ -51,12 +51,18 @@ FeedingView readFeeding(const Dump& nodes) {
 // second once the wished food shows, then a tap where it is by then, and a
 // quick drag.
 void playFeeding(RunnerSession& session, bool tutorialOnly) {
+    for (int meals = 0; meals < 300 && wishedFoodToPlate(session); ++meals) {
+        session.run("drag 434 130 434 430 0.3\nwait 0.1");
+        if (tutorialOnly) return;
+    }
+}
+
+bool wishedFoodToPlate(RunnerSession& session) {
     bool spotted = false;
     for (int moves = 0; moves < 3000 && session.ok() && !timeUp(session); ++moves) {
         const FeedingView view = readFeeding(session.dump());
         if (view.foodOnPlate) {
-            session.run("drag 434 130 434 430 0.3\nwait 0.1");
-            if (tutorialOnly) return;
+            return true;
         } else if (view.wish > 0 && !view.wishedThumbs.empty() && !spotted) {
             session.run("wait 0.25");
             spotted = true;
@@ -68,6 +74,7 @@ void playFeeding(RunnerSession& session, bool tutorialOnly) {
             session.run("wait 0.1");
         }
     }
+    return false;
 }
 
 // --- Eating race --------------------------------------------------------------

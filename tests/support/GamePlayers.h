@@ -15,6 +15,12 @@ namespace runner {
 // Taps each germ while it shows, rubs the towel over the dust, then holds
 // the spray.
 void playGerms(RunnerSession& session);
+// Its steps, from Go: every germ tapped; the towel rubbed over the dust
+// (lifted where the dust was); the spray held and moved for a little over 3 s
+// (lifted at (300, 500)).
+void killGerms(RunnerSession& session);
+void rubDust(RunnerSession& session);
+void holdSpray(RunnerSession& session);
 // Five torn spots: each tapped, stitched along its arrows with the needle,
 // and patched with a sticker.
 void playSewing(RunnerSession& session);
@@ -26,9 +32,15 @@ void playIron(RunnerSession& session);
 // In the ironing game, with a garment on the board: holds the spray at (x, y)
 // and rubs it over the drops until every one is wet enough, then lets go.
 void sprayTheGarment(RunnerSession& session, double x, double y);
+// Its spray step, with a garment on the board: the spray held and moved over
+// each drop still dry until all show, then lifted.
+void sprayTheBoard(RunnerSession& session);
 // Feeds the girl the food she wishes for until time-up; with `tutorialOnly`
 // only the tutorial's meal, which starts the countdown.
 void playFeeding(RunnerSession& session, bool tutorialOnly);
+// Taps the wished food until it lies on the plate; false when the round
+// ended (or the session went) first.
+bool wishedFoodToPlate(RunnerSession& session);
 // Carries fruit to the plate and bites it up until the race is over; with
 // `tutorialOnly` only the tutorial's fruit, which starts the countdown.
 void playRace(RunnerSession& session, bool tutorialOnly);

@@ -102,6 +102,11 @@ void sprayTheGarment(RunnerSession& r, double x, double y) {
     r.send("up " + point(fx, fy));
 }
 
+void sprayTheBoard(RunnerSession& r) {
+    const DumpNode spray = one(r.dump(), "Iron_Spray_Move.png");
+    sprayTheGarment(r, spray.x, spray.y);
+}
+
 // Each garment: from the pile to the board, spray over the drops still dry,
 // iron over the garment, fold it with taps.
 void playIron(RunnerSession& r) {
@@ -113,7 +118,6 @@ void playIron(RunnerSession& r) {
     auto boxes = allWithImage(g, "Hand_Hint.png", 0);
     ASSERT_EQ(boxes.size(), 2u);
     const DumpNode board = *boxes[1];
-    const DumpNode spray = one(g, "Iron_Spray_Move.png");
     const DumpNode iron = one(g, "Iron.png");
     const std::map<int, int> foldTaps = {{1, 3}, {2, 4}, {3, 1}, {4, 2}};
     for (int garment = 0; garment < 14; ++garment) {

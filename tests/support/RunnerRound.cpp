@@ -116,6 +116,26 @@ bool timeUp(const RunnerSession& session) {
     return session.sceneLog().find("\"Lets_See_Who_Is_The_Best.m4a\"") != std::string_view::npos;
 }
 
+std::vector<std::string> tapsEvery(double x, double y, double seconds) {
+    constexpr int kFramesPerTap = 3; // 0.05 s at 60 frames a second
+    std::vector<std::string> commands;
+    for (int frame = 0; frame + kFramesPerTap <= static_cast<int>(seconds * 60 + 0.5); frame += kFramesPerTap) {
+        commands.push_back("tap " + point(x, y));
+        commands.push_back("frames " + std::to_string(kFramesPerTap - 1));
+    }
+    return commands;
+}
+
+std::vector<std::string> cancelledDrag(double x1, double y1, double x2, double y2) {
+    return {"down " + point(x1, y1),
+            "frames 1",
+            "move " + point((x1 + x2) / 2, (y1 + y2) / 2),
+            "frames 1",
+            "move " + point(x2, y2),
+            "frames 2",
+            "cancel " + point(x2, y2)};
+}
+
 Dump frameUntil(RunnerSession& session, const std::function<bool(const Dump&)>& ready, int maxFrames) {
     Dump nodes = session.dump();
     for (int frames = 0; !ready(nodes) && frames < maxFrames && session.ok(); ++frames) {

@@ -33,6 +33,15 @@ bool waitForGo(RunnerSession& session, double maxSeconds = 15);
 // race's full bar brings it too).
 bool timeUp(const RunnerSession& session);
 
+// A child tapping on and on at one point: a tap (down, a frame, up) every
+// 0.05 s (three frames) for `seconds`, as commands to send.
+std::vector<std::string> tapsEvery(double x, double y, double seconds);
+
+// A drag the phone cancels on the way: down at the first point, a move
+// halfway and one to the second point a frame apart, two frames held, and
+// the cancel there.
+std::vector<std::string> cancelledDrag(double x1, double y1, double x2, double y2);
+
 // Steps a frame at a time until `ready` holds for the dump (at most
 // `maxFrames`, then the test fails); returns the last dump.
 Dump frameUntil(RunnerSession& session, const std::function<bool(const Dump&)>& ready, int maxFrames = 300);

@@ -19,6 +19,14 @@ TEST(Geometry, RectEdgesCountAsInside) {
         EXPECT_EQ(r.containsPoint(c.p), c.inside) << c.p.x << "," << c.p.y;
 }
 
+TEST(Geometry, RectWithoutAreaContainsNoPoint) {
+    // A node scaled to nothing has such a box, at its own point.
+    const Rect cases[] = {Rect(50, 60, 0, 0), Rect(50, 60, 0, 40), Rect(50, 60, 30, 0)};
+    for (const Rect& r : cases)
+        for (Point p : {Point(50, 60), Point(50, 70), Point(60, 60)})
+            EXPECT_FALSE(r.containsPoint(p)) << r.size.width << "x" << r.size.height << " at " << p.x << "," << p.y;
+}
+
 TEST(Geometry, RectsTouchingAtAnEdgeIntersect) {
     Rect a(0, 0, 10, 10);
     EXPECT_TRUE(a.intersectsRect(Rect(10, 10, 5, 5)));

@@ -308,9 +308,10 @@ TEST_F(WashingTest, TheFramesEarlyFinishLeavesTheHandToTheGame) {
     EXPECT_GT(game->handHint->numberOfRunningActions(), 0u);
 }
 
-// A press that runs at time-up ticks on silently (no touch end comes), and
-// the result stops it, so its end can't stop the result's voice.
-TEST_F(WashingTest, APressHeldAcrossTimeUpIsCutAtTheResult) {
+// A press held at time-up ends there, as the finger's lift would end it (no
+// touch end comes once touch is off), before the time-up voice; the result
+// finds nothing left to stop, so nothing cuts the result's voice.
+TEST_F(WashingTest, APressHeldAtTimeUpEndsThereAsALift) {
     openWorld1();
     runToMachineOn();
     game->secondsLeft = 1;
@@ -318,10 +319,15 @@ TEST_F(WashingTest, APressHeldAcrossTimeUpIsCutAtTheResult) {
     step(2 * 60 + 10);
     ASSERT_EQ(effectCount("Lets_See_Who_Is_The_Best.m4a"), 1);
     EXPECT_FALSE(game->isTouchEnabled());
+    EXPECT_FALSE(game->isScheduled(&Washing_PlayArea::Tap_Btn_Action));
+    EXPECT_FALSE(shaking());
     const int counterAtTimeUp = game->washCounter;
     step(60);
-    EXPECT_LT(game->washCounter, counterAtTimeUp) << "still ticking after time-up";
-    EXPECT_TRUE(shaking());
+    EXPECT_EQ(game->washCounter, counterAtTimeUp) << "still ticking after time-up";
+    // The time-up voice came after the press's sounds were stopped.
+    const std::vector<std::string> log = lines("audio effect");
+    ASSERT_FALSE(log.empty());
+    EXPECT_NE(log.back().find("Lets_See_Who_Is_The_Best.m4a"), std::string::npos) << log.back();
     step(2 * 60);
     ASSERT_TRUE(game->isGameOverDone());
     EXPECT_FALSE(game->isScheduled(&Washing_PlayArea::Tap_Btn_Action));
