@@ -129,7 +129,7 @@ void playIron(RunnerSession& r) {
         const int kind = top->tag / 1000;
         r.send({"drag " + point(pile.x, pile.y) + " " + point(board.x, board.y) + " 0.3", "frames 20"});
 
-        sprayTheGarment(r, spray.x, spray.y);
+        sprayTheBoard(r);
 
         std::vector<std::string> ironing = {"down " + point(iron.x, iron.y)};
         for (int k = 1; k <= 8; ++k) {
