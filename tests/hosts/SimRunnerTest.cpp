@@ -323,6 +323,40 @@ TEST_F(SimRunnerTest, TheDemoWinsItsRound) {
     EXPECT_NE(line.find("\"Star_" + std::to_string(stars) + ".png\""), std::string::npos) << line;
 }
 
+// With --summary the demo's output tells what was played and won, in a few
+// lines, with no event, dump or store line among them.
+TEST_F(SimRunnerTest, TheDemoSummaryTellsWhatWasPlayedAndWon) {
+    const fs::path demo = fs::path(GRUBBLESTOMPS_TEST_RESOURCES) / ".." / "scripts" / "demo.sim";
+    const std::string text = readAll(demo);
+    RunResult result = run(text, "--summary --seed " + std::to_string(numberAfter(text, "# seed ")));
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::vector<std::string> lines = result.lines();
+    EXPECT_LE(lines.size(), 12u) << result.out;
+    const char* const told[] = {
+        "the splash screen (SplashActivity)",
+        "the title screen (HelloWorld)",
+        "the level map (GP_Map)",
+        "Rugby_PlayArea, the game of level 1",
+        "level 1 (Rugby_PlayArea): ",
+        "level 2 (Germs_PlayArea) is open now",
+        "the app's art is not shipped: ",
+        "progress: Game_Level 1, so levels 1 to 2 are open; best stars: level 1 has ",
+    };
+    std::size_t next = 0;
+    for (const char* line : told) {
+        SCOPED_TRACE(line);
+        auto found = std::find_if(lines.begin() + static_cast<long>(next), lines.end(),
+                                  [&](const std::string& l) { return l.find(line) != std::string::npos; });
+        ASSERT_NE(found, lines.end()) << result.out;
+        next = static_cast<std::size_t>(found - lines.begin()) + 1;
+    }
+    for (const std::string& line : lines) {
+        EXPECT_NE(line.rfind("[", 0), 0u) << line;
+        EXPECT_FALSE(isNodeLine(line)) << line;
+        EXPECT_EQ(line.find("Game1_Star int"), std::string::npos) << line;
+    }
+}
+
 TEST_F(SimRunnerTest, ShotsAreOpaque) {
     const fs::path picture = m_dir / "shot.png";
     RunResult result = run("wait 1\nshot " + picture.string() + "\n");
