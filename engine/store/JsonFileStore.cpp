@@ -15,6 +15,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace engine {
 
@@ -93,6 +94,12 @@ struct ValueToJson {
     json_t* operator()(const std::string& v) const { return json_stringn(v.data(), v.size()); }
 };
 
+// The value made in its place in the optional: GCC's sanitizer build warns
+// (falsely) that a moved temporary variant's string may be uninitialized.
+template <class T> std::optional<SettingValue> settingOf(T value) {
+    return std::optional<SettingValue>(std::in_place, std::in_place_type<T>, std::move(value));
+}
+
 // One {"type": ..., "value": ...} entry, or nothing with `reason` set.
 std::optional<SettingValue> valueFromJson(const json_t* entry, std::string& reason) {
     if (!json_is_object(entry)) {
@@ -116,7 +123,7 @@ std::optional<SettingValue> valueFromJson(const json_t* entry, std::string& reas
             reason = "the int value is outside the int range";
             return std::nullopt;
         }
-        return SettingValue(static_cast<int>(number));
+        return settingOf(static_cast<int>(number));
     }
     if (typeName == "float" || typeName == "double") {
         std::optional<double> number = numberFromJson(value);
@@ -124,22 +131,22 @@ std::optional<SettingValue> valueFromJson(const json_t* entry, std::string& reas
             reason = "the " + std::string(typeName) + " value is not a number";
             return std::nullopt;
         }
-        if (typeName == "double") return SettingValue(*number);
-        return SettingValue(static_cast<float>(*number));
+        if (typeName == "double") return settingOf(*number);
+        return settingOf(static_cast<float>(*number));
     }
     if (typeName == "bool") {
         if (!json_is_boolean(value)) {
             reason = "the bool value is not true or false";
             return std::nullopt;
         }
-        return SettingValue(json_is_true(value));
+        return settingOf(json_is_true(value));
     }
     if (typeName == "string") {
         if (!json_is_string(value)) {
             reason = "the string value is not a string";
             return std::nullopt;
         }
-        return SettingValue(std::string(json_string_value(value), json_string_length(value)));
+        return settingOf(std::string(json_string_value(value), json_string_length(value)));
     }
     reason = "unknown type " + printableKey(typeName);
     return std::nullopt;
