@@ -94,6 +94,11 @@ struct ValueToJson {
     json_t* operator()(const std::string& v) const { return json_stringn(v.data(), v.size()); }
 };
 
+// "1 valid entry", "3 valid entries".
+std::string counted(std::size_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
 // The value made in its place in the optional: GCC's sanitizer build warns
 // (falsely) that a moved temporary variant's string may be uninitialized.
 template <class T> std::optional<SettingValue> settingOf(T value) {
@@ -398,9 +403,9 @@ void JsonFileStore::load() {
     if (!copy) {
         refuseWrites("the damaged settings file " + m_path + " could not be kept aside (" + failure +
                      "), so it is left as it is; changes are kept in memory only");
-        log("store: settings file %s is damaged and could not be kept aside (%s); left it untouched, loaded %zu "
-            "valid entries and keep changes in memory only",
-            m_path.c_str(), failure.c_str(), values.size());
+        log("store: settings file %s is damaged and could not be kept aside (%s); left it untouched, loaded %s "
+            "and keep changes in memory only",
+            m_path.c_str(), failure.c_str(), counted(values.size(), "valid entry", "valid entries").c_str());
         m_values = std::move(values);
         return;
     }
@@ -418,8 +423,9 @@ void JsonFileStore::load() {
     std::optional<std::string> salvaged = serialized(failure);
     std::optional<std::string> writeFailure = salvaged ? replaceFile(*salvaged) : std::optional<std::string>(failure);
     if (!writeFailure) syncDirectory();
-    log("store: settings file %s had %d problems; kept a copy of it in %s and loaded the %zu valid entries%s%s",
-        m_path.c_str(), problems, copy->c_str(), m_values.size(),
+    log("store: settings file %s had %s; kept a copy of it in %s and loaded the %s%s%s", m_path.c_str(),
+        counted(static_cast<std::size_t>(problems), "problem", "problems").c_str(), copy->c_str(),
+        counted(m_values.size(), "valid entry", "valid entries").c_str(),
         writeFailure ? "; could not write them back yet: " : "", writeFailure ? writeFailure->c_str() : "");
 }
 

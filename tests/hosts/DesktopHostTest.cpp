@@ -127,6 +127,11 @@ TEST(DesktopHostProgram, QuietPrintsOnlyTheErrors) {
     ASSERT_EQ(ours.size(), 1u) << run.err;
     EXPECT_EQ(ours[0].rfind("grubblestomps: can't open the display DISPLAY=:9173", 0), 0u);
 
+    // The data directory comes before the window, with the reason it can't be used.
+    run = runWithoutAnswer("--quiet --data-dir /dev/null");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "grubblestomps: can't use data directory /dev/null: it is not a directory\n");
+
     run = runWithoutAnswer("--size 10x10");
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.err.rfind("grubblestomps: --size needs WIDTHxHEIGHT", 0), 0u) << run.err;

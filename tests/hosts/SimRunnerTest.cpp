@@ -124,6 +124,25 @@ TEST_F(SimRunnerTest, AnUnreadableScriptOrBadOptionExitsTwo) {
     EXPECT_EQ(run("", "--frobnicate").exitCode, 2);
 }
 
+TEST_F(SimRunnerTest, ADataDirThatCantBeUsedIsRefusedWithTheReason) {
+    const fs::path file = m_dir / "a-file";
+    std::ofstream(file) << "not a folder";
+    struct Case {
+        fs::path dir;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {file, "it is not a directory"},
+        {file / "below", "Not a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dir);
+        RunResult result = run("", "--data-dir " + shellQuoted(c.dir));
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.err, "grubblestomps-sim: can't use data directory " + c.dir.string() + ": " + c.reason + "\n");
+    }
+}
+
 TEST_F(SimRunnerTest, EchoCarriesTheSimulatedTime) {
     RunResult result = run("echo start here\nframes 60\necho one second\nwait 3.25\necho later\n", "", true);
     ASSERT_EQ(result.exitCode, 0) << result.err;
