@@ -140,11 +140,10 @@ void RunSummary::finish(const std::vector<engine::SettingsStore::Entry>& stored)
     if (m_inGame) tellRoundResult();
     m_inGame = false;
     if (m_missingImages > 0 || m_missingFonts > 0) {
-        std::string text =
-            "the app's art is not shipped: " +
-            counted(m_missingImages, "image was drawn as a labelled box", "images were drawn as labelled boxes");
+        std::string text = "art isn't shipped: " +
+                           counted(m_missingImages, "image drew as a labelled box", "images drew as labelled boxes");
         if (m_missingFonts > 0)
-            text += ", " + counted(m_missingFonts, "font", "fonts") + " fell back to " +
+            text += "; " + counted(m_missingFonts, "font", "fonts") + " fell back to " +
                     (m_fallbackFont.empty() ? std::string("the fallback font") : m_fallbackFont);
         print(text);
     }

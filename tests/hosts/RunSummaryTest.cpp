@@ -77,8 +77,7 @@ TEST(RunSummary, TellsTheScenesTheRoundResultAndWhatOpened) {
               "   82.0 s  level 1 (Rugby_PlayArea): 2 stars and 160 points, stored as its best\n"
               "   82.0 s  level 2 (Germs_PlayArea) is open now\n"
               "   83.2 s  the level map (GP_Map)\n"
-              "   88.2 s  the app's art is not shipped: 2 images were drawn as labelled boxes, 1 font fell back "
-              "to DejaVuSans.ttf\n"
+              "   88.2 s  art isn't shipped: 2 images drew as labelled boxes; 1 font fell back to DejaVuSans.ttf\n"
               "   88.2 s  progress: Game_Level 1, so levels 1 to 2 are open; best stars: level 1 has 2\n");
 }
 
@@ -140,7 +139,7 @@ TEST(RunSummary, TheClosingLinesCountTheArtAndReadTheProgress) {
         {"one missing image",
          {"log Missing image \"x.png\": using 8x8"},
          {},
-         "the app's art is not shipped: 1 image was drawn as a labelled box\n"
+         "art isn't shipped: 1 image drew as a labelled box\n"
          "progress: Game_Level 0, so level 1 is open; best stars: none yet\n"},
         {"every level open",
          {},

@@ -358,7 +358,7 @@ TEST_F(SimRunnerTest, TheDemoSummaryTellsWhatWasPlayedAndWon) {
         "Rugby_PlayArea, the game of level 1",
         "level 1 (Rugby_PlayArea): ",
         "level 2 (Germs_PlayArea) is open now",
-        "the app's art is not shipped: ",
+        "art isn't shipped: ",
         "progress: Game_Level 1, so levels 1 to 2 are open; best stars: level 1 has ",
     };
     std::size_t next = 0;
