@@ -28,6 +28,16 @@ inline std::optional<std::vector<std::string>> resourceDirs(const std::optional<
     return std::vector<std::string>{*given};
 }
 
+// Why `dir` can't be made or used as a directory, in words.
+inline std::string dataDirProblem(const std::string& dir) {
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(dir, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_directory(status)) return "it is not a directory";
+    // A parent that is a file, a folder without write permission ...
+    std::filesystem::create_directories(dir, ec);
+    return ec ? ec.message() : "it can't be made a directory";
+}
+
 // Makes `dir` the writable directory, names it on the log ("data dir DIR/")
 // and installs the settings store there. The line comes before the store
 // reads its file, so it is the first one even when that file is corrupt and
@@ -37,7 +47,8 @@ inline bool useDataDir(const std::string& dir, const char* program) {
     const bool usable = files.setWritablePath(dir);
     if (usable) engine::log("data dir %s", files.writablePath().c_str());
     if (!usable || !engine::host::installFileStore(dir)) {
-        std::fprintf(stderr, "%s: can't use data directory %s\n", program, dir.c_str());
+        std::fprintf(stderr, "%s: can't use data directory %s: %s\n", program, dir.c_str(),
+                     dataDirProblem(dir).c_str());
         return false;
     }
     return true;

@@ -7,10 +7,35 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <dlfcn.h>
 
 namespace engine {
 
 namespace {
+
+// ALSA's error handler, replaced: drops the message.
+void dropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// A device that can't be opened makes ALSA itself print each failed step of
+// the open on standard error ("ALSA lib pcm.c:... Unknown PCM default", eight
+// lines without a sound card) before SDL gives up; the log line below already
+// says that sound is off and why. The handler is set on the library that
+// SDL's ALSA driver loads by the same name; it is left loaded for the life of
+// the process, so the handler holds. Without ALSA there is nothing to do.
+void silenceAlsaMessages() {
+    static const bool silenced = [] {
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+        if (!alsa) return false;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        auto setHandler = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+        if (!setHandler) return false;
+        setHandler(&dropAlsaMessage);
+        return true;
+    }();
+    (void)silenced;
+}
+
 // 44.1 kHz stereo with ~23 ms buffers: short enough for tap feedback.
 constexpr int kSampleRateHz = MIX_DEFAULT_FREQUENCY;
 constexpr int kOutputChannels = 2;
@@ -28,6 +53,7 @@ void SdlMixerAudioEngine::MusicDeleter::operator()(_Mix_Music* music) const {
 }
 
 SdlMixerAudioEngine::SdlMixerAudioEngine() {
+    silenceAlsaMessages();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log("audio: no sound device (%s); music and effects stay silent", SDL_GetError());
         return;

@@ -78,4 +78,12 @@ Rect AffineTransform::applyToRect(const Rect& r) const {
     return {minX, minY, maxX - minX, maxY - minY};
 }
 
+Rect letterboxed(Size area, Size content) {
+    if (!(area.width > 0 && area.height > 0 && content.width > 0 && content.height > 0)) return {};
+    const float scale = std::min(area.width / content.width, area.height / content.height);
+    const float width = std::min(std::round(content.width * scale), std::floor(area.width));
+    const float height = std::min(std::round(content.height * scale), std::floor(area.height));
+    return {std::floor((area.width - width) / 2), std::floor((area.height - height) / 2), width, height};
+}
+
 } // namespace engine

@@ -101,4 +101,10 @@ struct AffineTransform {
     Rect applyToRect(const Rect& r) const;
 };
 
+// The largest rectangle of `content`'s shape that fits centred in `area`, in
+// whole units with the origin at the area's top left; what is left of the
+// area are the bars (left and right, or top and bottom). Empty when either
+// size is.
+Rect letterboxed(Size area, Size content);
+
 } // namespace engine

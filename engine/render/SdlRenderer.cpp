@@ -94,8 +94,20 @@ void SdlRenderer::updateOutputSize() {
     }
     m_outputWidth = width;
     m_outputHeight = height;
-    m_scaleX = static_cast<float>(width) / m_view.width;
-    m_scaleY = static_cast<float>(height) / m_view.height;
+    if (!m_window) {
+        m_scaleX = static_cast<float>(width) / m_view.width;
+        m_scaleY = static_cast<float>(height) / m_view.height;
+        return;
+    }
+    // A window of another shape than the view shows it whole, centred, with
+    // bars (left in the clear colour, which a clear paints past the viewport).
+    const Rect picture = letterboxed(Size(static_cast<float>(width), static_cast<float>(height)), m_view);
+    const SDL_Rect viewport{static_cast<int>(picture.origin.x), static_cast<int>(picture.origin.y),
+                            std::max(static_cast<int>(picture.size.width), 1),
+                            std::max(static_cast<int>(picture.size.height), 1)};
+    SDL_RenderSetViewport(m_renderer, &viewport);
+    m_scaleX = static_cast<float>(viewport.w) / m_view.width;
+    m_scaleY = static_cast<float>(viewport.h) / m_view.height;
 }
 
 void SdlRenderer::dropStaleTextures() {

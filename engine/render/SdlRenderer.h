@@ -31,8 +31,10 @@ public:
     // when SDL can't create it. Needs no video device.
     static std::unique_ptr<SdlRenderer> createOffscreen(int widthPixels, int heightPixels, Size view = {});
     // Renderer for a window (not owned; it must outlive the renderer):
-    // accelerated where the machine has one, else software. The design size is
-    // fitted exactly onto the window's current output size every frame.
+    // accelerated where the machine has one, else software. Every frame the
+    // design size is fitted into the window's current output size with its
+    // shape kept: centred, with bars of the clear colour where the shapes
+    // differ (engine::letterboxed).
     static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, Size view);
 
     ~SdlRenderer() override;

@@ -15,6 +15,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace engine {
 
@@ -93,6 +94,17 @@ struct ValueToJson {
     json_t* operator()(const std::string& v) const { return json_stringn(v.data(), v.size()); }
 };
 
+// "1 valid entry", "3 valid entries".
+std::string counted(std::size_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// The value made in its place in the optional: GCC's sanitizer build warns
+// (falsely) that a moved temporary variant's string may be uninitialized.
+template <class T> std::optional<SettingValue> settingOf(T value) {
+    return std::optional<SettingValue>(std::in_place, std::in_place_type<T>, std::move(value));
+}
+
 // One {"type": ..., "value": ...} entry, or nothing with `reason` set.
 std::optional<SettingValue> valueFromJson(const json_t* entry, std::string& reason) {
     if (!json_is_object(entry)) {
@@ -116,7 +128,7 @@ std::optional<SettingValue> valueFromJson(const json_t* entry, std::string& reas
             reason = "the int value is outside the int range";
             return std::nullopt;
         }
-        return SettingValue(static_cast<int>(number));
+        return settingOf(static_cast<int>(number));
     }
     if (typeName == "float" || typeName == "double") {
         std::optional<double> number = numberFromJson(value);
@@ -124,22 +136,22 @@ std::optional<SettingValue> valueFromJson(const json_t* entry, std::string& reas
             reason = "the " + std::string(typeName) + " value is not a number";
             return std::nullopt;
         }
-        if (typeName == "double") return SettingValue(*number);
-        return SettingValue(static_cast<float>(*number));
+        if (typeName == "double") return settingOf(*number);
+        return settingOf(static_cast<float>(*number));
     }
     if (typeName == "bool") {
         if (!json_is_boolean(value)) {
             reason = "the bool value is not true or false";
             return std::nullopt;
         }
-        return SettingValue(json_is_true(value));
+        return settingOf(json_is_true(value));
     }
     if (typeName == "string") {
         if (!json_is_string(value)) {
             reason = "the string value is not a string";
             return std::nullopt;
         }
-        return SettingValue(std::string(json_string_value(value), json_string_length(value)));
+        return settingOf(std::string(json_string_value(value), json_string_length(value)));
     }
     reason = "unknown type " + printableKey(typeName);
     return std::nullopt;
@@ -391,9 +403,9 @@ void JsonFileStore::load() {
     if (!copy) {
         refuseWrites("the damaged settings file " + m_path + " could not be kept aside (" + failure +
                      "), so it is left as it is; changes are kept in memory only");
-        log("store: settings file %s is damaged and could not be kept aside (%s); left it untouched, loaded %zu "
-            "valid entries and keep changes in memory only",
-            m_path.c_str(), failure.c_str(), values.size());
+        log("store: settings file %s is damaged and could not be kept aside (%s); left it untouched, loaded %s "
+            "and keep changes in memory only",
+            m_path.c_str(), failure.c_str(), counted(values.size(), "valid entry", "valid entries").c_str());
         m_values = std::move(values);
         return;
     }
@@ -411,8 +423,9 @@ void JsonFileStore::load() {
     std::optional<std::string> salvaged = serialized(failure);
     std::optional<std::string> writeFailure = salvaged ? replaceFile(*salvaged) : std::optional<std::string>(failure);
     if (!writeFailure) syncDirectory();
-    log("store: settings file %s had %d problems; kept a copy of it in %s and loaded the %zu valid entries%s%s",
-        m_path.c_str(), problems, copy->c_str(), m_values.size(),
+    log("store: settings file %s had %s; kept a copy of it in %s and loaded the %s%s%s", m_path.c_str(),
+        counted(static_cast<std::size_t>(problems), "problem", "problems").c_str(), copy->c_str(),
+        counted(m_values.size(), "valid entry", "valid entries").c_str(),
         writeFailure ? "; could not write them back yet: " : "", writeFailure ? writeFailure->c_str() : "");
 }
 

@@ -140,7 +140,7 @@ bool DesktopHost::openWindow() {
         std::fprintf(stderr, "grubblestomps: can't open a window: %s\n", SDL_GetError());
         return false;
     }
-    if (m_options.windowWidth == 0) fitFrameIntoDisplay();
+    m_frameFitPending = m_options.windowWidth == 0 && !fitFrameIntoDisplay();
     m_renderer = engine::SdlRenderer::createForWindow(m_window, engine::Size(768, 1024));
     if (!m_renderer) {
         std::fprintf(stderr, "grubblestomps: can't draw in the window: %s\n", SDL_GetError());
@@ -154,9 +154,17 @@ bool DesktopHost::openWindow() {
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(m_window, &width, &height);
-    // The same road as the Java renderer's first call.
-    RendererInitEntry(nullptr, nullptr, width, height);
+    m_picture = WindowPicture(width, height, m_renderer->viewSize());
+    // The same road as the Java renderer's first call, with the picture as the surface.
+    RendererInitEntry(nullptr, nullptr, static_cast<int>(m_picture.frameSize().width),
+                      static_cast<int>(m_picture.frameSize().height));
     return true;
+}
+
+void DesktopHost::windowResized(int width, int height) {
+    m_picture = WindowPicture(width, height, m_renderer->viewSize());
+    engine::View::shared().setFrameSize(m_picture.frameSize());
+    engine::Director::shared().drawScene();
 }
 
 WindowSize DesktopHost::windowSize() const {
@@ -166,27 +174,31 @@ WindowSize DesktopHost::windowSize() const {
     return portraitSizeWithin(usable.w, usable.h);
 }
 
-void DesktopHost::fitFrameIntoDisplay() {
+bool DesktopHost::fitFrameIntoDisplay() {
     // The usable area holds the whole window, title bar and borders too; they
-    // are known only once the window is there.
+    // are known only once the window manager has framed the window.
     int top = 0;
     int left = 0;
     int bottom = 0;
     int right = 0;
     SDL_Rect usable{};
     const int display = std::max(SDL_GetWindowDisplayIndex(m_window), 0);
+    // Before the window manager has framed the window its frame reads as none
+    // at all; without a window manager it stays so, and nothing needs fitting.
     if (SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right) != 0 ||
-        SDL_GetDisplayUsableBounds(display, &usable) != 0)
-        return;
+        (top == 0 && left == 0 && bottom == 0 && right == 0) || SDL_GetDisplayUsableBounds(display, &usable) != 0)
+        return false;
     const WindowSize fitted = portraitSizeWithin(usable.w - left - right, usable.h - top - bottom);
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(m_window, &width, &height);
     if (fitted.width < width || fitted.height < height) {
         SDL_SetWindowSize(m_window, fitted.width, fitted.height);
-        SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
-                              SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+        // Centred with its frame: SDL places the window's inside.
+        SDL_SetWindowPosition(m_window, usable.x + left + (usable.w - left - right - fitted.width) / 2,
+                              usable.y + top + (usable.h - top - bottom - fitted.height) / 2);
     }
+    return true;
 }
 
 void DesktopHost::loop() {
@@ -237,34 +249,47 @@ void DesktopHost::handleEvent(const SDL_Event& event) {
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == SDL_BUTTON_LEFT && !m_fingerDown && !m_background) {
+            // A press in a bar is no touch.
+            const auto point = m_picture.inside(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            if (!point) break;
             m_fingerDown = true;
-            engine::natives::touchBegan(kFingerId, static_cast<float>(event.button.x),
-                                        static_cast<float>(event.button.y));
+            engine::natives::touchBegan(kFingerId, point->x, point->y);
         }
         break;
     case SDL_MOUSEMOTION:
-        if (m_fingerDown)
-            engine::natives::touchMoved(kFingerId, static_cast<float>(event.motion.x),
-                                        static_cast<float>(event.motion.y));
+        if (m_fingerDown) {
+            const engine::Point point =
+                m_picture.clamped(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+            engine::natives::touchMoved(kFingerId, point.x, point.y);
+        }
         break;
     case SDL_MOUSEBUTTONUP:
         if (event.button.button == SDL_BUTTON_LEFT && m_fingerDown) {
             m_fingerDown = false;
-            engine::natives::touchEnded(kFingerId, static_cast<float>(event.button.x),
-                                        static_cast<float>(event.button.y));
+            const engine::Point point =
+                m_picture.clamped(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            engine::natives::touchEnded(kFingerId, point.x, point.y);
         }
         break;
     case SDL_KEYDOWN:
-        if (!event.key.repeat && !m_background &&
-            (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_BACKSPACE))
-            engine::natives::backKey();
+        if (event.key.repeat) break;
+        switch (windowKey(event.key.keysym.sym, event.key.keysym.mod)) {
+        case WindowKey::Quit:
+            m_running = false;
+            break;
+        case WindowKey::Back:
+            if (!m_background) engine::natives::backKey();
+            break;
+        case WindowKey::None:
+            break;
+        }
         break;
     case SDL_WINDOWEVENT:
+        // The window manager's frame comes with the window's first events.
+        if (m_frameFitPending) m_frameFitPending = !fitFrameIntoDisplay();
         switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-            engine::View::shared().setFrameSize(
-                engine::Size(static_cast<float>(event.window.data1), static_cast<float>(event.window.data2)));
-            engine::Director::shared().drawScene();
+            windowResized(event.window.data1, event.window.data2);
             break;
         case SDL_WINDOWEVENT_EXPOSED:
             engine::Director::shared().drawScene();
@@ -314,5 +339,6 @@ void DesktopHost::cancelFinger() {
     int x = 0;
     int y = 0;
     SDL_GetMouseState(&x, &y);
-    engine::natives::touchCancelled(kFingerId, static_cast<float>(x), static_cast<float>(y));
+    const engine::Point point = m_picture.clamped(static_cast<float>(x), static_cast<float>(y));
+    engine::natives::touchCancelled(kFingerId, point.x, point.y);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/platform/HostServices.h"
 #include "hosts/desktop/DesktopOptions.h"
+#include "hosts/desktop/WindowInput.h"
 
 #include <cstdint>
 #include <memory>
@@ -18,11 +19,13 @@ class SdlRenderer;
 } // namespace engine
 
 // The game in an SDL2 window. The window (by default the largest 3:4 size
-// that fits the display's usable area, resizable) is the Java renderer's
-// surface: its size in window pixels is the view's frame size, onto which the
-// 768 × 1024 design is fitted exactly. The left mouse button is one finger,
-// Escape and Backspace the back key; minimising or losing focus sends the app
-// to the background, and their return brings it back. Frames run at 60 per
+// that fits the display's usable area with its frame, resizable) is the Java
+// renderer's surface: the design's 768 × 1024 picture fills as much of it as
+// its shape allows, centred, with bars where the window's shape differs, and
+// the picture's size in window points is the view's frame size. The left
+// mouse button is one finger, on the picture; Escape and Backspace are the
+// back key, Ctrl+Q quits; minimising or losing focus sends the app to the
+// background, and their return brings it back. Frames run at 60 per
 // second with a fixed step. Standard error carries the event log in the
 // runner's format (time of the frames run, then the event), or with --quiet
 // only the host's own errors.
@@ -62,7 +65,12 @@ private:
     // usable area of the display the window opens on.
     WindowSize windowSize() const;
     // Shrinks a window of the fitted size whose frame makes it too tall.
-    void fitFrameIntoDisplay();
+    // True once the frame was known (a window manager tells it only after the
+    // window shows), so that it was taken into account.
+    bool fitFrameIntoDisplay();
+    // The window's size in points is now `width` × `height`: the picture and
+    // the view's frame follow it.
+    void windowResized(int width, int height);
     void loop();
     void handleEvent(const SDL_Event& event);
     void updateForeground();
@@ -78,6 +86,9 @@ private:
     std::shared_ptr<engine::RecordingJavaBridge> m_javaBridge;
     SDL_Window* m_window = nullptr;
     std::unique_ptr<engine::SdlRenderer> m_renderer;
+    WindowPicture m_picture;
+    // The default size still waits for the window manager's frame.
+    bool m_frameFitPending = false;
     bool m_sdlStarted = false;
     bool m_running = true;
     bool m_fingerDown = false;

@@ -15,7 +15,7 @@ const char* const kDesktopUsage =
     "  --quiet          only errors on standard error, no event log\n"
     "  --size WxH       window size in pixels, each side 64 to 16384 (default: the largest 3:4 size that\n"
     "                   fits the screen)\n"
-    "Left mouse button: a finger. Escape or Backspace: the back key.\n";
+    "Left mouse button: a finger. Escape or Backspace: the back key. Ctrl+Q: quit.\n";
 
 namespace {
 

@@ -14,6 +14,9 @@ struct SimOptions {
     std::optional<std::string> resourcesDir;
     bool noJava = false;
     bool draw = false;
+    // What happened instead of the event log: scenes, round results, levels
+    // opened, missing art; `dump` and `store` print nothing.
+    bool summary = false;
     bool help = false;
 };
 

@@ -68,7 +68,7 @@ double secondsArgument(const ScriptLine& line, std::size_t index) {
 
 Simulator::Simulator(SimOptions options)
     : m_options(std::move(options)), m_eventPrinter(stdout, [this] { return nowSeconds(); }),
-      m_logSink(std::make_unique<engine::EventLogSink>()),
+      m_summary(stdout, [this] { return nowSeconds(); }), m_logSink(std::make_unique<engine::EventLogSink>()),
       m_javaBridge(std::make_shared<engine::RecordingJavaBridge>()) {}
 
 Simulator::~Simulator() {
@@ -93,7 +93,10 @@ bool Simulator::TemporaryDataDir::make(bool keepAtExit) {
 }
 
 bool Simulator::setUp() {
-    engine::setEventSink(&m_eventPrinter);
+    if (m_options.summary)
+        engine::setEventSink(&m_summary);
+    else
+        engine::setEventSink(&m_eventPrinter);
     engine::setLogSink(m_logSink.get());
 
     // Everything an option can get wrong is checked before a temporary data
@@ -153,6 +156,7 @@ int Simulator::run(std::istream& script, const std::string& scriptName) {
     }
     // Every run launches the game, even one whose script never needed it.
     startGame();
+    if (m_options.summary) m_summary.finish(engine::settingsStore().entries());
     std::fflush(stdout);
     return 0;
 }
@@ -318,6 +322,7 @@ void Simulator::shot(const std::string& file) {
 }
 
 void Simulator::dump() {
+    if (m_options.summary) return;
     engine::Scene* scene = engine::Director::shared().runningScene();
     if (!scene) {
         engine::log("dump: no scene is running yet");
@@ -328,6 +333,7 @@ void Simulator::dump() {
 }
 
 void Simulator::listStore() {
+    if (m_options.summary) return;
     std::string text;
     for (const auto& entry : engine::settingsStore().entries())
         text += entry.key + " " + entry.typeName + " " + entry.valueText + "\n";

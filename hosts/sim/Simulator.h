@@ -2,6 +2,7 @@
 
 #include "engine/platform/HostServices.h"
 #include "engine/render/Renderer.h"
+#include "hosts/sim/RunSummary.h"
 #include "hosts/sim/SimOptions.h"
 
 #include <cstdint>
@@ -96,6 +97,8 @@ private:
     // engines below out of the engine before they are destroyed.
     engine::host::ServicesReset m_servicesReset;
     engine::host::TimedEventPrinter m_eventPrinter;
+    // Takes the events instead of the printer with --summary.
+    RunSummary m_summary;
     std::unique_ptr<engine::EventLogSink> m_logSink;
     std::shared_ptr<engine::RecordingJavaBridge> m_javaBridge;
     std::unique_ptr<engine::SdlRenderer> m_softwareRenderer;

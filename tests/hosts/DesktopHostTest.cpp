@@ -2,6 +2,9 @@
 // says on standard error when the display can't be opened.
 
 #include "hosts/desktop/DesktopOptions.h"
+#include "hosts/desktop/WindowInput.h"
+
+#include <SDL.h>
 
 #include <gtest/gtest.h>
 
@@ -82,6 +85,69 @@ TEST(DesktopOptions, TheWindowIsTheLargestPortraitThatFits) {
     }
 }
 
+// A window of another shape than the design letterboxes the picture; touches
+// on it reach the game in the picture's own points, bars taken off.
+TEST(WindowPicture, TouchesAreMappedThroughTheBars) {
+    const engine::Size design(768, 1024);
+    struct Case {
+        int windowWidth;
+        int windowHeight;
+        engine::Size frame;       // the view's frame: the picture's size
+        engine::Point press;      // a window point
+        bool onPicture;           // a touch may start there
+        engine::Point framePoint; // where it lands, moved onto the picture from a bar
+    };
+    const Case cases[] = {
+        // The design's own shape: no bars, window points are frame points.
+        {576, 768, {576, 768}, {10, 20}, true, {10, 20}},
+        // Wide (900 × 500): a 375 × 500 picture from x 262, bars left and right.
+        {900, 500, {375, 500}, {262, 0}, true, {0, 0}},
+        {900, 500, {375, 500}, {450, 250}, true, {188, 250}},
+        {900, 500, {375, 500}, {637, 500}, true, {375, 500}},
+        {900, 500, {375, 500}, {100, 250}, false, {0, 250}},
+        {900, 500, {375, 500}, {899, 10}, false, {375, 10}},
+        // Tall (600 × 1000): a 600 × 800 picture from y 100, bars above and below.
+        {600, 1000, {600, 800}, {300, 100}, true, {300, 0}},
+        {600, 1000, {600, 800}, {300, 50}, false, {300, 0}},
+        {600, 1000, {600, 800}, {-20, 990}, false, {0, 800}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.windowWidth) + "x" + std::to_string(c.windowHeight) + " at " +
+                     std::to_string(c.press.x) + "," + std::to_string(c.press.y));
+        const WindowPicture picture(c.windowWidth, c.windowHeight, design);
+        EXPECT_EQ(picture.frameSize(), c.frame);
+        const std::optional<engine::Point> inside = picture.inside(c.press.x, c.press.y);
+        EXPECT_EQ(inside.has_value(), c.onPicture);
+        if (inside) {
+            EXPECT_EQ(*inside, c.framePoint);
+        }
+        EXPECT_EQ(picture.clamped(c.press.x, c.press.y), c.framePoint);
+        // On the view's frame the design is fitted by one scale both ways.
+        EXPECT_NEAR(picture.frameSize().width / design.width, picture.frameSize().height / design.height, 0.002);
+    }
+    // A window too small for a picture still has a frame to map onto.
+    EXPECT_EQ(WindowPicture(0, 0, design).frameSize(), engine::Size(1, 1));
+}
+
+TEST(WindowKeys, EscapeAndBackspaceGoBackAndCtrlQQuits) {
+    struct Case {
+        int sym;
+        unsigned modifiers;
+        WindowKey key;
+    };
+    const Case cases[] = {
+        {SDLK_ESCAPE, KMOD_NONE, WindowKey::Back},  {SDLK_BACKSPACE, KMOD_NONE, WindowKey::Back},
+        {SDLK_ESCAPE, KMOD_LCTRL, WindowKey::Back}, {SDLK_q, KMOD_LCTRL, WindowKey::Quit},
+        {SDLK_q, KMOD_RCTRL, WindowKey::Quit},      {SDLK_q, KMOD_LCTRL | KMOD_NUM, WindowKey::Quit},
+        {SDLK_q, KMOD_NONE, WindowKey::None},       {SDLK_q, KMOD_LSHIFT, WindowKey::None},
+        {SDLK_w, KMOD_LCTRL, WindowKey::None},      {SDLK_RETURN, KMOD_NONE, WindowKey::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(SDL_GetKeyName(c.sym)) + " mod " + std::to_string(c.modifiers));
+        EXPECT_EQ(windowKey(c.sym, c.modifiers), c.key);
+    }
+}
+
 struct HostRun {
     int exitCode = -1;
     std::string err;
@@ -126,6 +192,11 @@ TEST(DesktopHostProgram, QuietPrintsOnlyTheErrors) {
         if (line.rfind("grubblestomps: ", 0) == 0 || line.rfind("[", 0) == 0) ours.push_back(line);
     ASSERT_EQ(ours.size(), 1u) << run.err;
     EXPECT_EQ(ours[0].rfind("grubblestomps: can't open the display DISPLAY=:9173", 0), 0u);
+
+    // The data directory comes before the window, with the reason it can't be used.
+    run = runWithoutAnswer("--quiet --data-dir /dev/null");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "grubblestomps: can't use data directory /dev/null: it is not a directory\n");
 
     run = runWithoutAnswer("--size 10x10");
     EXPECT_EQ(run.exitCode, 2);

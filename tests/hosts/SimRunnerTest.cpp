@@ -126,6 +126,25 @@ TEST_F(SimRunnerTest, AnUnreadableScriptOrBadOptionExitsTwo) {
     EXPECT_EQ(run("", "--frobnicate").exitCode, 2);
 }
 
+TEST_F(SimRunnerTest, ADataDirThatCantBeUsedIsRefusedWithTheReason) {
+    const fs::path file = m_dir / "a-file";
+    std::ofstream(file) << "not a folder";
+    struct Case {
+        fs::path dir;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {file, "it is not a directory"},
+        {file / "below", "Not a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dir);
+        RunResult result = run("", "--data-dir " + shellQuoted(c.dir));
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.err, "grubblestomps-sim: can't use data directory " + c.dir.string() + ": " + c.reason + "\n");
+    }
+}
+
 TEST_F(SimRunnerTest, EchoCarriesTheSimulatedTime) {
     RunResult result = run("echo start here\nframes 60\necho one second\nwait 3.25\necho later\n", "", true);
     ASSERT_EQ(result.exitCode, 0) << result.err;
@@ -323,6 +342,40 @@ TEST_F(SimRunnerTest, TheDemoWinsItsRound) {
     const std::string line = out.substr(lineStart, out.find('\n', star) - lineStart);
     EXPECT_NE(line.find(" visible=true "), std::string::npos) << line;
     EXPECT_NE(line.find("\"Star_" + std::to_string(stars) + ".png\""), std::string::npos) << line;
+}
+
+// With --summary the demo's output tells what was played and won, in a few
+// lines, with no event, dump or store line among them.
+TEST_F(SimRunnerTest, TheDemoSummaryTellsWhatWasPlayedAndWon) {
+    const fs::path demo = fs::path(GRUBBLESTOMPS_TEST_RESOURCES) / ".." / "scripts" / "demo.sim";
+    const std::string text = readAll(demo);
+    RunResult result = run(text, "--summary --seed " + std::to_string(numberAfter(text, "# seed ")));
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::vector<std::string> lines = result.lines();
+    EXPECT_LE(lines.size(), 12u) << result.out;
+    const char* const told[] = {
+        "the splash screen (SplashActivity)",
+        "the title screen (HelloWorld)",
+        "the level map (GP_Map)",
+        "Rugby_PlayArea, the game of level 1",
+        "level 1 (Rugby_PlayArea): ",
+        "level 2 (Germs_PlayArea) is open now",
+        "art isn't shipped: ",
+        "progress: Game_Level 1, so levels 1 to 2 are open; best stars: level 1 has ",
+    };
+    std::size_t next = 0;
+    for (const char* line : told) {
+        SCOPED_TRACE(line);
+        auto found = std::find_if(lines.begin() + static_cast<long>(next), lines.end(),
+                                  [&](const std::string& l) { return l.find(line) != std::string::npos; });
+        ASSERT_NE(found, lines.end()) << result.out;
+        next = static_cast<std::size_t>(found - lines.begin()) + 1;
+    }
+    for (const std::string& line : lines) {
+        EXPECT_NE(line.rfind("[", 0), 0u) << line;
+        EXPECT_FALSE(isNodeLine(line)) << line;
+        EXPECT_EQ(line.find("Game1_Star int"), std::string::npos) << line;
+    }
 }
 
 TEST_F(SimRunnerTest, ShotsAreOpaque) {

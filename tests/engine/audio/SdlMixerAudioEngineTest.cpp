@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -171,6 +174,34 @@ TEST_F(SdlMixerAudioEngineTest, StaysSilentButIssuesIdsWhenTheDeviceCannotOpen) 
     EXPECT_EQ(audio.effectsVolume(), 10.0f);
     EXPECT_FALSE(audio.isEffectPlaying(1));
     EXPECT_EQ(m_log.lines.size(), 1u);
+}
+
+// Opening the device says only our own log line when it fails: ALSA's own
+// messages stay off standard error.
+TEST_F(SdlMixerAudioEngineTest, AFailedOpenThroughAlsaPrintsNothingOnStandardError) {
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    const fs::path errors = m_dir / "stderr";
+    std::fflush(stderr);
+    const int savedStderr = dup(2);
+    const int file = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(file, 0);
+    dup2(file, 2);
+    ::close(file);
+    bool open = false;
+    {
+        engine::SdlMixerAudioEngine audio;
+        open = audio.isOpen();
+    }
+    std::fflush(stderr);
+    dup2(savedStderr, 2);
+    ::close(savedStderr);
+    std::ifstream in(errors);
+    const std::string printed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(printed.find("ALSA lib"), std::string::npos) << printed;
+    // A machine with a sound card opens it; one without says so in the log.
+    if (!open) {
+        EXPECT_EQ(m_log.countMentioning("audio: "), 1) << printed;
+    }
 }
 
 } // namespace

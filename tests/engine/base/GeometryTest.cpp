@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 using engine::Point;
 using engine::Rect;
+using engine::Size;
 
 TEST(Geometry, RectEdgesCountAsInside) {
     Rect r(10, 20, 30, 40);
@@ -82,4 +84,26 @@ TEST(Geometry, TransformWithoutInverseSendsEveryPointOutsideTheOriginBox) {
             EXPECT_EQ(q, engine::kUnreachablePoint);
         }
     }
+}
+
+TEST(Geometry, LetterboxKeepsTheShapeAndCentresIt) {
+    struct Case {
+        Size area;
+        Rect fitted;
+    };
+    const Size design(768, 1024);
+    const Case cases[] = {
+        {{768, 1024}, {0, 0, 768, 1024}},  // the design's own shape: no bars
+        {{900, 500}, {262, 0, 375, 500}},  // wide: bars left and right
+        {{600, 1000}, {0, 100, 600, 800}}, // tall: bars top and bottom
+        {{1537, 1024}, {384, 0, 768, 1024}},
+        {{577, 768}, {0, 0, 576, 768}}, // a pixel too wide: the odd one goes right
+        {{0, 768}, {}},
+        {{-5, 768}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.area.width) + "x" + std::to_string(c.area.height));
+        EXPECT_EQ(engine::letterboxed(c.area, design), c.fitted);
+    }
+    EXPECT_EQ(engine::letterboxed({800, 600}, {}), Rect());
 }

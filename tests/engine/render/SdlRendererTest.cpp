@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 using engine::AffineTransform;
 using engine::BlendMode;
@@ -287,6 +289,57 @@ TEST_F(FrameTest, SavePngWritesTheFrameOpaque) {
     EXPECT_EQ(pixelAt(reloaded, 0, 0), (Color4B{kClear.r, kClear.g, kClear.b, 255}));
     SDL_FreeSurface(reloaded);
     EXPECT_EQ(logs.countContaining("savePng"), 2u);
+}
+
+} // namespace
+
+namespace {
+
+// A window of another shape than the view: the whole view shows, centred and
+// unstretched, with bars of the clear colour on both sides or above and below.
+TEST(WindowRenderer, KeepsTheViewsShapeWithBarsOfTheClearColour) {
+    struct Case {
+        int windowWidth;
+        int windowHeight;
+        SDL_Rect picture;
+    };
+    const Case cases[] = {
+        {60, 40, {15, 0, 30, 40}}, // wide: bars left and right
+        {30, 80, {0, 20, 30, 40}}, // tall: bars above and below
+        {45, 60, {0, 0, 45, 60}},  // the view's shape: none
+    };
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.windowWidth) + "x" + std::to_string(c.windowHeight));
+        SDL_Window* window = SDL_CreateWindow("letterbox", 0, 0, c.windowWidth, c.windowHeight, 0);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        {
+            auto renderer = SdlRenderer::createForWindow(window, Size(30, 40));
+            ASSERT_NE(renderer, nullptr);
+            RefPtr<Texture2D> white = solidTexture(3, 4, kWhite);
+            renderer->beginFrame(kBlue);
+            renderer->drawQuad(quadOf(white.get(), {30, 40}, AffineTransform{}));
+            // The whole window's pixels, past the picture's viewport.
+            SDL_Renderer* sdl = renderer->sdlRenderer();
+            SDL_RenderSetViewport(sdl, nullptr);
+            SDL_Surface* pixels =
+                SDL_CreateRGBSurfaceWithFormat(0, c.windowWidth, c.windowHeight, 32, SDL_PIXELFORMAT_RGBA32);
+            ASSERT_EQ(SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGBA32, pixels->pixels, pixels->pitch), 0)
+                << SDL_GetError();
+            for (int y = 0; y < c.windowHeight; ++y) {
+                for (int x = 0; x < c.windowWidth; ++x) {
+                    const SDL_Point point{x, y};
+                    const Color4B expected = SDL_PointInRect(&point, &c.picture) ? kWhite : kBlue;
+                    const Color4B got = pixelAt(pixels, x, y);
+                    ASSERT_TRUE(near(got, expected)) << x << "," << y;
+                }
+            }
+            SDL_FreeSurface(pixels);
+        }
+        SDL_DestroyWindow(window);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 } // namespace

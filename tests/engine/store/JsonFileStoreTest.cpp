@@ -60,6 +60,13 @@ protected:
         fs::remove_all(m_dir);
     }
     size_t logLineCount() const { return m_events.linesStartingWith("log ").size(); }
+    // An empty folder but for the settings file with `text`, and no events yet.
+    void startWithFile(const std::string& text) {
+        fs::remove_all(m_dir);
+        fs::create_directory(m_dir);
+        writeText(m_path, text);
+        m_events.clear();
+    }
 
     engine::CollectingEventSink m_events;
     engine::EventLogSink m_logToEvents;
@@ -223,10 +230,7 @@ TEST_F(JsonFileStoreTest, DamagedEntriesAreDroppedAndEveryValidOneIsKept) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        fs::remove_all(m_dir);
-        fs::create_directory(m_dir);
-        writeText(m_path, c.file);
-        m_events.clear();
+        startWithFile(c.file);
         {
             JsonFileStore store(m_path);
             EXPECT_EQ(store.entries(), c.kept);
@@ -246,6 +250,30 @@ TEST_F(JsonFileStoreTest, DamagedEntriesAreDroppedAndEveryValidOneIsKept) {
         EXPECT_EQ(JsonFileStore(m_path).entries(), c.kept);
         EXPECT_EQ(logLineCount(), 0u);
         EXPECT_FALSE(fs::exists(m_path + ".corrupt-2"));
+    }
+}
+
+// The closing line of a damaged file counts its problems and entries in words
+// that fit the numbers.
+TEST_F(JsonFileStoreTest, TheDamageLineCountsInTheRightNumber) {
+    struct Case {
+        std::string file;
+        std::string counts;
+    };
+    const Case cases[] = {
+        {R"({"Game_Level": {"type": "int", "value": 2}, "Loose": 3})", " had 1 problem; kept a copy of it in "},
+        {R"({"Game_Level": {"type": "int", "value": 2}, "Loose": 3, "Half": {"type": "bool"}})", " had 2 problems; "},
+        {R"({"Game_Level": {"type": "int", "value": 2}, "Loose": 3})", "and loaded the 1 valid entry"},
+        {R"({"A": {"type": "int", "value": 2}, "B": {"type": "int", "value": 3}, "Loose": 3})",
+         "and loaded the 2 valid entries"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        startWithFile(c.file);
+        JsonFileStore store(m_path);
+        const auto lines = m_events.linesStartingWith("log store: settings file " + m_path + " had ");
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(c.counts), std::string::npos) << lines[0];
     }
 }
 

@@ -8,9 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdlib>
 #include <map>
 #include <ostream>
-#include <regex>
 #include <string>
 
 namespace {
@@ -65,10 +66,13 @@ TEST_P(SportsRunnerTest, ASeededRoundRunsToItsResultAndStoresIt) {
     EXPECT_NE(out.find("\"Lets_See_Who_Is_The_Best.m4a\"", play), std::string::npos);
 
     // The pop-up's score, then the stored keys.
-    std::smatch match;
     const std::string tail = out.substr(result);
-    ASSERT_TRUE(std::regex_search(tail, match, std::regex("\"Score : (\\d+)\""))) << tail.substr(0, 2000);
-    const int score = std::stoi(match[1]);
+    const std::string scoreLabel = "\"Score : ";
+    const std::size_t scoreAt = tail.find(scoreLabel);
+    ASSERT_NE(scoreAt, std::string::npos) << tail.substr(0, 2000);
+    ASSERT_TRUE(std::isdigit(static_cast<unsigned char>(tail[scoreAt + scoreLabel.size()])))
+        << tail.substr(scoreAt, 40);
+    const int score = std::atoi(tail.c_str() + scoreAt + scoreLabel.size());
     EXPECT_GT(score, 0) << "a minute of taps hit nothing";
     const int stars = score >= 250 ? 3 : score >= 120 ? 2 : score >= 60 ? 1 : 0;
 
