@@ -19,14 +19,6 @@ using SceneHelpers::addSprite;
 using SceneHelpers::formatNumber;
 using SceneHelpers::playEffect;
 
-engine::Scene* Germs_PlayArea::scene() {
-    return sceneWithLayer(create(), "Germs_PlayArea");
-}
-
-Germs_PlayArea* Germs_PlayArea::create() {
-    return engine::createObject<Germs_PlayArea>();
-}
-
 namespace {
 
 constexpr int kGerms = Germs_PlayArea::kGermCount;
@@ -159,7 +151,7 @@ bool Germs_PlayArea::BuildScene() {
 
     flowerParticles = addParticles(this, "Flower_Particals.plist", DesignSpace::centre, kFlowersZ);
     CharacterCreate();
-    schedule(&Germs_PlayArea::RandomExpression, kRandomExpressionSeconds);
+    scheduleRandomExpression();
     dustCloth = engine::Sprite::create(formatNumber("Germs_Char%d_Dust_Cloth.png", kRigCharacter));
     dustCloth->setScale(DesignSpace::scaleAvg);
     faceLayer->addChild(dustCloth, kDustClothZ);
@@ -167,12 +159,7 @@ bool Germs_PlayArea::BuildScene() {
     buildGerms();
     buildTools();
 
-    buildTouchRipple(this);
-    buildResultPopUp(*this);
     playEffect("Yak_So_Smelly.m4a");
-    showSoundStates();
-    armBackKey();
-    buildInPlayButtons();
     return true;
 }
 
@@ -425,14 +412,6 @@ void Germs_PlayArea::onTickAfterClockSound() {
     if (secondsLeft == values().roundSeconds) playEffect("Tap_On_Germs_Now.m4a");
 }
 
-void Germs_PlayArea::onGameOverStops() {
-    unschedule(&Germs_PlayArea::RandomExpression);
-}
-
 bool Germs_PlayArea::allTasksDone() const {
     return germsCleared && dustDone && sprayDone;
-}
-
-void Germs_PlayArea::RandomExpression() {
-    playRandomExpression();
 }

@@ -23,14 +23,6 @@ using SceneHelpers::loopEffect;
 using SceneHelpers::playEffect;
 using SceneHelpers::stopAllEffects;
 
-engine::Scene* Iron_PlayArea::scene() {
-    return sceneWithLayer(create(), "Iron_PlayArea");
-}
-
-Iron_PlayArea* Iron_PlayArea::create() {
-    return engine::createObject<Iron_PlayArea>();
-}
-
 namespace {
 
 // Tools and their rest points (design units) and depths.
@@ -131,12 +123,7 @@ bool Iron_PlayArea::BuildScene() {
     resultBasket = addSprite(this, "Iron_Basket.png", kResultBasketPoint);
     buildPile();
     boardHitBox = HandHint::createHitBox(this, kBoardPoint);
-    buildTouchRipple(this);
-    buildResultPopUp(*this);
-    showSoundStates();
     playEffect("Iron_Your_Clothes_Carefully.m4a");
-    armBackKey();
-    buildInPlayButtons();
     return true;
 }
 

@@ -22,14 +22,6 @@ using SceneHelpers::loopEffect;
 using SceneHelpers::playEffect;
 using SceneHelpers::stopAllEffects;
 
-engine::Scene* Washing_PlayArea::scene() {
-    return sceneWithLayer(create(), "Washing_PlayArea");
-}
-
-Washing_PlayArea* Washing_PlayArea::create() {
-    return engine::createObject<Washing_PlayArea>();
-}
-
 namespace {
 
 // Pictures that a step swaps (each pair shares one size, so the box stays).
@@ -138,11 +130,6 @@ bool Washing_PlayArea::BuildScene() {
     drumHitBox = HandHint::createHitBox(this, kDrumPoint);
     tap = addSprite(this, kTapNormal, kTapPoint);
     tapTitle = addSprite(this, kWashTitle, kTapTitlePoint);
-    buildTouchRipple(this);
-    buildResultPopUp(*this);
-    showSoundStates();
-    armBackKey();
-    buildInPlayButtons();
     return true;
 }
 

@@ -125,14 +125,6 @@ constexpr int kMagicSoundCount = 4;
 
 } // namespace
 
-engine::Scene* DressUp_PlayArea::scene() {
-    return sceneWithLayer(create(), "DressUp_PlayArea");
-}
-
-DressUp_PlayArea* DressUp_PlayArea::create() {
-    return engine::createObject<DressUp_PlayArea>();
-}
-
 WardrobeCategory& DressUp_PlayArea::category(Wardrobe wardrobe) {
     return this->*rowOf(wardrobe).category;
 }
@@ -143,8 +135,7 @@ engine::Sprite* DressUp_PlayArea::wornSprite(Wardrobe wardrobe) const {
 
 // --- Scene build --------------------------------------------------------------------
 
-bool DressUp_PlayArea::init() {
-    if (!initLayerAndScreenView()) return false;
+bool DressUp_PlayArea::BuildScene() {
     tellPlatformSceneOpens();
     setTouchEnabled(true);
     starThresholds = starThresholdsFor(gameKind(), world());
@@ -171,7 +162,7 @@ bool DressUp_PlayArea::init() {
     CharacterCreate();
     PlayArea_Set();
     // The wardrobe set-up comes between the girl's build and her first expression.
-    schedule(&DressUp_PlayArea::RandomExpression, kRandomExpressionSeconds);
+    scheduleRandomExpression();
     DressThumbCreate();
     GoggalsThumbCreate();
     CapThumbCreate();
@@ -179,13 +170,8 @@ bool DressUp_PlayArea::init() {
     // The Dress strip is the first one shown, with its voice line.
     DressAction();
 
-    buildTouchRipple(this);
-    buildResultPopUp(*this);
-    showSoundStates();
     for (engine::Node* container : {backLayer, bodyLayer, faceLayer})
         if (container) container->setScaleX(1.0f);
-    armBackKey();
-    buildInPlayButtons();
     return true;
 }
 
@@ -367,14 +353,6 @@ void DressUp_PlayArea::onTimeUpFirstSteps() {
         if (YulScroll* strip = category(wardrobe).strip) strip->touchOff(true);
     for (const CategoryButton& button : categoryButtons)
         if (button.menu) button.menu->setTouchEnabled(false);
-}
-
-void DressUp_PlayArea::onGameOverStops() {
-    unschedule(&DressUp_PlayArea::RandomExpression);
-}
-
-void DressUp_PlayArea::RandomExpression() {
-    playRandomExpression();
 }
 
 // --- Touches ------------------------------------------------------------------------------

@@ -18,14 +18,6 @@
 #include <cstdio>
 #include <string>
 
-engine::Scene* EatingCompition_PlayArea::scene() {
-    return sceneWithLayer(create(), "EatingCompition_PlayArea");
-}
-
-EatingCompition_PlayArea* EatingCompition_PlayArea::create() {
-    return engine::createObject<EatingCompition_PlayArea>();
-}
-
 namespace {
 
 using SceneHelpers::playEffect;
@@ -186,12 +178,7 @@ bool EatingCompition_PlayArea::BuildScene() {
     EatingExpressionCreate();
     // From above the child's basket to the plate, again and again.
     buildHandHint();
-    buildTouchRipple(this);
-    buildResultPopUp(*this);
     playEffect("Looks_Like_Some_One_Is_Hungry.m4a");
-    showSoundStates();
-    armBackKey();
-    buildInPlayButtons();
     return true;
 }
 

@@ -136,7 +136,9 @@ bool PlayArea::initLayerAndScreenView() {
 
 bool PlayArea::init() {
     if (!initLayerAndScreenView()) return false;
-    return BuildScene();
+    if (!BuildScene()) return false;
+    finishBuild();
+    return true;
 }
 
 int PlayArea::roundLevel() const {
@@ -761,6 +763,14 @@ void PlayArea::buildHandHint(Point point) {
         HandHint::HintJumpLoop(handHint, 1.0f, 20.0f, HandHint::JumpEase::None);
         break;
     }
+}
+
+void PlayArea::finishBuild() {
+    buildTouchRipple(this);
+    buildResultPopUp(*this);
+    showSoundStates();
+    armBackKey();
+    buildInPlayButtons();
 }
 
 void PlayArea::showSoundStates() {

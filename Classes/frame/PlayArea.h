@@ -46,8 +46,9 @@ public:
     std::string typeName() const override;
 
     // The engine layer's init, the analytics screen view
-    // ("Grubblestomps_" + class name), then BuildScene. False, with nothing
-    // sent or built, when the layer's own init fails.
+    // ("Grubblestomps_" + class name), BuildScene, then the end every build
+    // shares (finishBuild). False, with nothing sent or built, when the
+    // layer's own init fails.
     bool init() override;
 
     // The level this round is played and stored at (the world's, for the
@@ -146,7 +147,8 @@ protected:
     // Stores the first touch's GL point in touchPoint (and, in the games that
     // are not sports, drops the textures no node uses).
     void storeTouchPoint(const engine::TouchSet& touches);
-    // Builds the whole scene; returns true. DressUp builds in its init instead.
+    // Builds the game's own scene; returns true. The frame's init then ends
+    // every build the same way (finishBuild).
     virtual bool BuildScene() { return true; }
     // Starts play at Go (DressUp: from its init).
     virtual void PlayAction() = 0;
@@ -185,12 +187,6 @@ protected:
     // The hand as the class builds it, at `point` (the table's unless given).
     void buildHandHint();
     void buildHandHint(engine::Point point);
-    // The sound items' images from Sound_Check: the panel's, then the pop-up's.
-    void showSoundStates();
-    // Back key off (as the class's build does) and setkey_back_enable in 1.0 s.
-    void armBackKey();
-    // The class's in-play buttons (not the sports': theirs come before the HUD).
-    void buildInPlayButtons();
     // Starts the ring over the round's length and TimerClock every 1.0 s.
     void startRoundClock();
     // Schedules Count_Down_Action every 1.0 s (the starters of the games).
@@ -200,6 +196,16 @@ protected:
     bool gameOverDone = false;
 
 private:
+    // The end of every build, after the game's BuildScene: the touch ripple,
+    // the result pop-up, the sound items' images, the back key's arm and the
+    // in-play buttons.
+    void finishBuild();
+    // The sound items' images from Sound_Check: the panel's, then the pop-up's.
+    void showSoundStates();
+    // Back key off (as the class's build does) and setkey_back_enable in 1.0 s.
+    void armBackKey();
+    // The class's in-play buttons (not the sports': theirs come before the HUD).
+    void buildInPlayButtons();
     void runGoStep();
     void runDigitStep(int value);
     void runTimeUp();
