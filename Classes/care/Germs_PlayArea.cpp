@@ -1,7 +1,6 @@
 #include "care/Germs_PlayArea.h"
 
 #include "engine/actions/Actions.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/base/Random.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/render/Texture.h"
@@ -17,7 +16,9 @@
 using engine::Point;
 using SceneHelpers::addSprite;
 using SceneHelpers::formatNumber;
+using SceneHelpers::loopEffect;
 using SceneHelpers::playEffect;
+using SceneHelpers::stopAllEffects;
 
 namespace {
 
@@ -105,10 +106,6 @@ constexpr int kGermVoiceFromSeconds = 57;
 constexpr std::array<const char*, 3> kGermVoices = {"Germs_1.m4a", "Germs_2.m4a", "Germs_3.m4a"};
 
 constexpr const char* kDustPrompt = "Clean_Up_The_Dust_Please.m4a";
-
-void stopAllEffects() {
-    engine::audioEngine().stopAllEffects();
-}
 
 float drawGermWaitSeconds() {
     return static_cast<float>(engine::randomBelow(kGermWaitChoices) + 1);
@@ -252,7 +249,7 @@ void Germs_PlayArea::tapGerms() {
     // Every live germ under the finger dies, not only the first.
     for (int i = 0; i < kGerms; ++i) {
         engine::Sprite* germ = germs[static_cast<std::size_t>(i)];
-        if (!germ || germKilled[static_cast<std::size_t>(i)]) continue;
+        if (germKilled[static_cast<std::size_t>(i)]) continue;
         if (!germ->boundingBox().containsPoint(touchPoint)) continue;
         germ->stopAllActions();
         germ->setScale(DesignSpace::scaleAvg);
@@ -297,7 +294,7 @@ void Germs_PlayArea::grabTowel() {
     // Only the towel under the finger counts, whatever the step.
     if (!towel->boundingBox().containsPoint(touchPoint)) return;
     towelHeld = true;
-    engine::audioEngine().playEffect("TowelRub.m4a", true);
+    loopEffect("TowelRub.m4a");
     towel->stopAllActions();
     towel->runAction(engine::RepeatForever::create(engine::Sequence::create({
         engine::RotateTo::create(kTowelWiggleStepSeconds, kTowelWiggleDegrees),
@@ -341,7 +338,7 @@ void Germs_PlayArea::grabSpray() {
     // Only the spray under the finger counts, whatever the step.
     if (!spray->boundingBox().containsPoint(touchPoint)) return;
     sprayHeld = true;
-    engine::audioEngine().playEffect("Single_Spray.m4a", true);
+    loopEffect("Single_Spray.m4a");
     spray->stopAllActions();
     if (sprayParticles) {
         sprayParticles->setVisible(true);

@@ -1,7 +1,6 @@
 #include "eating/DressUp_PlayArea.h"
 
 #include "YulScrollview/YulScroll.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/effects/ParticleSystem.h"
@@ -17,6 +16,8 @@
 namespace {
 
 using SceneHelpers::formatNumber;
+using SceneHelpers::playEffect;
+using SceneHelpers::stopAllEffects;
 
 using engine::Point;
 using Wardrobe = DressUp_PlayArea::Wardrobe;
@@ -266,9 +267,8 @@ void DressUp_PlayArea::Hide_Thumb_Pannel() {
 
 void DressUp_PlayArea::showCategory(Wardrobe wardrobe) {
     Hide_Thumb_Pannel();
-    engine::AudioEngine& audio = engine::audioEngine();
-    audio.stopAllEffects();
-    audio.playEffect(rowOf(wardrobe).voice, false);
+    stopAllEffects();
+    playEffect(rowOf(wardrobe).voice);
     // The strip shows where it was left.
     if (YulScroll* strip = category(wardrobe).strip) {
         strip->applyHidden(false);
@@ -314,8 +314,8 @@ void DressUp_PlayArea::wearOrTakeOff(Wardrobe wardrobe, engine::MenuItem* thumb)
     worn->setVisible(true);
     // The magic sound is drawn before the praise line, and both play over
     // whatever voice still runs.
-    engine::audioEngine().playEffect(
-        formatNumber("DressUp_Magical_%d.m4a", static_cast<int>(engine::randomBelow(kMagicSoundCount)) + 1), false);
+    playEffect(
+        formatNumber("DressUp_Magical_%d.m4a", static_cast<int>(engine::randomBelow(kMagicSoundCount)) + 1).c_str());
     addScore(kPutOnPoints);
     if (engine::ParticleSystem* change = engine::ParticleSystem::create(row.changeEffect)) {
         change->setPosition(worn->position());

@@ -269,7 +269,7 @@ void EatingCompition_PlayArea::fruitEatenUp() {
     if (tutorialDone) {
         childBar = steppedBar(childBar, childStep);
         showBar(childBarTimer, childBarAction, childBar);
-        addScore(secondsLeft > 50 ? 30 : secondsLeft > 30 ? 20 : 10);
+        addScore(timeBonusPoints(secondsLeft, kRaceFruitTimeBonus));
         return;
     }
     // The tutorial's fruit raises no bar and scores nothing: it starts the

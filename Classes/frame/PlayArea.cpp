@@ -55,11 +55,6 @@ constexpr float kDigitFadeSeconds = 0.2f;
 constexpr float kDigitShrinkSeconds = 0.2f;
 constexpr float kDigitHoldSeconds = 0.2f;
 
-// Go step hint motions of Iron and Washing.
-constexpr Point kIronDragStart{170, 125};
-constexpr Point kIronDragTarget{425, 465};
-constexpr Point kWashingWigglePoint{584, 350};
-
 // Round clock.
 constexpr int kRedFromSeconds = 10;
 constexpr float kPulseHalfSeconds = 0.3f;
@@ -248,7 +243,7 @@ void PlayArea::runGoStep() {
     case GoHint::None:
         break;
     case GoHint::IronDragDemo:
-        HandHint::HintDragDemo(handHint, kIronDragStart, kIronDragTarget, kIronDragStart,
+        HandHint::HintDragDemo(handHint, v.hint.point, v.goHintPoint, v.hint.point,
                                HandHint::LeadIn::ShowThenHalfSecond);
         break;
     case GoHint::WashingWiggle:
@@ -256,7 +251,7 @@ void PlayArea::runGoStep() {
             handHint->setVisible(true);
             handHint->stopAllActions();
         }
-        HandHint::HintWiggleAround(handHint, kWashingWigglePoint);
+        HandHint::HintWiggleAround(handHint, v.goHintPoint);
         break;
     }
     if (v.touchOnAtGo) setTouchEnabled(true);
@@ -519,10 +514,10 @@ void PlayArea::addScore(int points) {
     if (score % 20 == 0 || score % 15 == 0) Appreciation_Sound();
 }
 
-int PlayArea::timeBonusPoints(int secondsLeft) {
-    if (secondsLeft > 60) return 50;
-    if (secondsLeft > 40) return 30;
-    return 10;
+int PlayArea::timeBonusPoints(int secondsLeft, const TimeBonusRule& rule) {
+    if (secondsLeft > rule.moreThanSeconds[0]) return rule.points[0];
+    if (secondsLeft > rule.moreThanSeconds[1]) return rule.points[1];
+    return rule.points[2];
 }
 
 void PlayArea::TimeBonus(BonusPraise praise) {

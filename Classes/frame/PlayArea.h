@@ -18,6 +18,18 @@ class Scene;
 class Sprite;
 } // namespace engine
 
+// A time bonus by the seconds left: points[0] with more than
+// moreThanSeconds[0] left, points[1] with more than moreThanSeconds[1], else
+// points[2].
+struct TimeBonusRule {
+    std::array<int, 2> moreThanSeconds;
+    std::array<int, 3> points;
+};
+// The bonus of a finished step (TimeBonus).
+inline constexpr TimeBonusRule kStepTimeBonus{{60, 40}, {50, 30, 10}};
+// The eating race's points for each fruit the child's girl eats.
+inline constexpr TimeBonusRule kRaceFruitTimeBonus{{50, 30}, {30, 20, 10}};
+
 // The round frame shared by the eleven mini-game layers: the creation road,
 // the back key, the touch ripple, the 3-2-1-Go countdown, the round clock and
 // the early finish, the result with stars and stored progress, the praise
@@ -96,10 +108,11 @@ public:
     void addScore(int points);
     // How a time bonus is praised: by addScore's rule, or always.
     enum class BonusPraise { MultipleOf20Or15, Always };
-    // The bonus of a finished step: +50 with more than 60 s left, +30 with
-    // more than 40 s, else +10; then the score shows and the praise follows.
+    // The bonus of a finished step (kStepTimeBonus: +50 with more than 60 s
+    // left, +30 with more than 40 s, else +10); then the score shows and the
+    // praise follows.
     void TimeBonus(BonusPraise praise = BonusPraise::MultipleOf20Or15);
-    static int timeBonusPoints(int secondsLeft);
+    static int timeBonusPoints(int secondsLeft, const TimeBonusRule& rule = kStepTimeBonus);
 
     // Pop-up buttons.
     void PopUp_LevelAction();
