@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/render/Font.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
-#include "engine/text/Font.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/platform/FileUtils.h"
+#include "engine/base/FileUtils.h"
 #include "support/TempDirTest.h"
 
 #include <filesystem>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/TempResourceDir.h"
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"

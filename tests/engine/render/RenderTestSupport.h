@@ -2,8 +2,8 @@
 
 #include "engine/TempResourceDir.h"
 #include "engine/base/Color.h"
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
-#include "engine/platform/FileUtils.h"
 #include "support/CollectingLogSink.h"
 
 #include <SDL.h>

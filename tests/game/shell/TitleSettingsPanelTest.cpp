@@ -3,8 +3,8 @@
 
 #include "ShellServicesFixture.h"
 
+#include "engine/base/FileUtils.h"
 #include "engine/menu/Menu.h"
-#include "engine/platform/FileUtils.h"
 #include "shell/Globals.h"
 #include "shell/TitleSettingsPanel.h"
 #include "support/TempDirTest.h"

@@ -1,5 +1,5 @@
 // Resource lookup through the search paths and the writable directory.
-#include "engine/platform/FileUtils.h"
+#include "engine/base/FileUtils.h"
 #include "support/TempDirTest.h"
 
 #include <gtest/gtest.h>
