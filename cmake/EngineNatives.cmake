@@ -16,7 +16,7 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/EngineRendererJni.h.in
 target_include_directories(engine PUBLIC ${GRUBBLESTOMPS_GENERATED_INCLUDE_DIR})
 # Only those engine/platform/sources.cmake does not list already.
 get_target_property(_engineSources engine SOURCES)
-foreach(_source EngineNatives.cpp InboundCalls.cpp HostServices.cpp)
+foreach(_source EngineNatives.cpp InboundCalls.cpp)
   set(_path ${PROJECT_SOURCE_DIR}/engine/platform/${_source})
   if(NOT _path IN_LIST _engineSources)
     target_sources(engine PRIVATE ${_path})

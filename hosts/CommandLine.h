@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/platform/HostServices.h"
+#include "engine/host/HostServices.h"
 
 #include <cstdint>
 #include <optional>

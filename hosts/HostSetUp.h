@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/HostServices.h"
+#include "engine/host/HostServices.h"
 
 #include <cstdio>
 #include <filesystem>

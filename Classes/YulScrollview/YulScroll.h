@@ -50,6 +50,7 @@ public:
     static YulScroll* create(const std::vector<engine::MenuItem*>& items, int gap, engine::Point point,
                              SlideDirection slideDirection);
     bool init(const std::vector<engine::MenuItem*>& items, int gap, engine::Point point, SlideDirection slideDirection);
+    using engine::Layer::init;
 
     // Shows (false) or hides (true) the menu; a hidden menu takes no taps,
     // but the row can still be dragged unless touchOff(true) is also set.

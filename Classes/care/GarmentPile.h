@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
+#include "frame/FrameTables.h"
 
 #include <array>
 #include <functional>
@@ -63,8 +64,10 @@ struct GarmentPileSettings {
 inline constexpr GarmentPileSettings kWashingPileSettings{
     {5, 9, 12, 14}, "Washing_", "_Dirty.png", nullptr, {500, 75}, {150, 75}, 1.0f,
 };
-inline constexpr GarmentPileSettings kIronPileSettings{
-    {5, 8, 10, 12}, "Iron_", "_1_Folding.png", "_0_Folding.png", {170, 125}, {0, 0}, 0.65f,
+// The ironing pile lies in its basket, where the frame's hand starts (the
+// class's frame row holds the point).
+inline const GarmentPileSettings kIronPileSettings{
+    {5, 8, 10, 12}, "Iron_", "_1_Folding.png", "_0_Folding.png", frameValues(GameKind::Iron).hint.point, {0, 0}, 0.65f,
 };
 
 // The pile of the washing and the ironing game: all 14 garments, a random

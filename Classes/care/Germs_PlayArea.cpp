@@ -1,7 +1,6 @@
 #include "care/Germs_PlayArea.h"
 
 #include "engine/actions/Actions.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/base/Random.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/render/Texture.h"
@@ -17,15 +16,9 @@
 using engine::Point;
 using SceneHelpers::addSprite;
 using SceneHelpers::formatNumber;
+using SceneHelpers::loopEffect;
 using SceneHelpers::playEffect;
-
-engine::Scene* Germs_PlayArea::scene() {
-    return sceneWithLayer(create(), "Germs_PlayArea");
-}
-
-Germs_PlayArea* Germs_PlayArea::create() {
-    return engine::createObject<Germs_PlayArea>();
-}
+using SceneHelpers::stopAllEffects;
 
 namespace {
 
@@ -117,10 +110,6 @@ constexpr std::array<const char*, 3> kGermVoices = {"Germs_1.m4a", "Germs_2.m4a"
 
 constexpr const char* kDustPrompt = "Clean_Up_The_Dust_Please.m4a";
 
-void stopAllEffects() {
-    engine::audioEngine().stopAllEffects();
-}
-
 float drawGermWaitSeconds() {
     return static_cast<float>(engine::randomBelow(kGermWaitChoices) + 1);
 }
@@ -162,7 +151,7 @@ bool Germs_PlayArea::BuildScene() {
 
     flowerParticles = addParticles(this, "Flower_Particals.plist", DesignSpace::centre, kFlowersZ);
     CharacterCreate();
-    schedule(&Germs_PlayArea::RandomExpression, kRandomExpressionSeconds);
+    scheduleRandomExpression();
     dustCloth = engine::Sprite::create(formatNumber("Germs_Char%d_Dust_Cloth.png", kRigCharacter));
     dustCloth->setScale(DesignSpace::scaleAvg);
     faceLayer->addChild(dustCloth, kDustClothZ);
@@ -170,12 +159,7 @@ bool Germs_PlayArea::BuildScene() {
     buildGerms();
     buildTools();
 
-    buildTouchRipple(this);
-    buildResultPopUp(*this);
     playEffect("Yak_So_Smelly.m4a");
-    showSoundStates();
-    armBackKey();
-    buildInPlayButtons();
     return true;
 }
 
@@ -268,7 +252,7 @@ void Germs_PlayArea::tapGerms() {
     // Every live germ under the finger dies, not only the first.
     for (int i = 0; i < kGerms; ++i) {
         engine::Sprite* germ = germs[static_cast<std::size_t>(i)];
-        if (!germ || germKilled[static_cast<std::size_t>(i)]) continue;
+        if (germKilled[static_cast<std::size_t>(i)]) continue;
         if (!germ->boundingBox().containsPoint(touchPoint)) continue;
         germ->stopAllActions();
         germ->setScale(DesignSpace::scaleAvg);
@@ -313,7 +297,7 @@ void Germs_PlayArea::grabTowel() {
     // Only the towel under the finger counts, whatever the step.
     if (!towel->boundingBox().containsPoint(touchPoint)) return;
     towelHeld = true;
-    engine::audioEngine().playEffect("TowelRub.m4a", true);
+    loopEffect("TowelRub.m4a");
     towel->stopAllActions();
     towel->runAction(engine::RepeatForever::create(engine::Sequence::create({
         engine::RotateTo::create(kTowelWiggleStepSeconds, kTowelWiggleDegrees),
@@ -357,7 +341,7 @@ void Germs_PlayArea::grabSpray() {
     // Only the spray under the finger counts, whatever the step.
     if (!spray->boundingBox().containsPoint(touchPoint)) return;
     sprayHeld = true;
-    engine::audioEngine().playEffect("Single_Spray.m4a", true);
+    loopEffect("Single_Spray.m4a");
     spray->stopAllActions();
     if (sprayParticles) {
         sprayParticles->setVisible(true);
@@ -431,10 +415,6 @@ void Germs_PlayArea::onTickAfterClockSound() {
     if (secondsLeft == values().roundSeconds) playEffect("Tap_On_Germs_Now.m4a");
 }
 
-void Germs_PlayArea::onGameOverStops() {
-    unschedule(&Germs_PlayArea::RandomExpression);
-}
-
 void Germs_PlayArea::releaseHeldAtTouchOff() {
     releaseTowel();
     releaseSpray(false);
@@ -442,8 +422,4 @@ void Germs_PlayArea::releaseHeldAtTouchOff() {
 
 bool Germs_PlayArea::allTasksDone() const {
     return germsCleared && dustDone && sprayDone;
-}
-
-void Germs_PlayArea::RandomExpression() {
-    playRandomExpression();
 }

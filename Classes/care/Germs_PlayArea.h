@@ -1,8 +1,7 @@
 #pragma once
 
 #include "engine/base/Ref.h"
-#include "frame/PlayArea.h"
-#include "rig/CharacterRig.h"
+#include "rig/GirlPlayArea.h"
 
 #include <array>
 
@@ -23,13 +22,9 @@ class Sprite;
 //
 // The step rules live in the three touch handlers, which test the flags in a
 // fixed order at every event, so one touch end can complete several steps.
-class Germs_PlayArea : public PlayArea, public CharacterRig {
+class Germs_PlayArea : public GirlPlayArea<Germs_PlayArea, GameKind::Germs, RigGame::Germs> {
 public:
     static constexpr int kGermCount = 9;
-
-    static engine::Scene* scene();
-    static Germs_PlayArea* create();
-    GameKind gameKind() const override { return GameKind::Germs; }
 
     // Touch begin: the ripple, the girl's eyes on the finger, the germ tap
     // (every live germ under the finger dies), the towel grab, the spray grab.
@@ -46,26 +41,6 @@ public:
     // Kills germ i (0-8): its blast, +10 and a praise line on multiples of
     // 20 or 15.
     void GermsBlastAnimation(int i);
-
-    // The girl's random expression, every 3.0 s from the build on (through the
-    // countdown) until the result; each touch end starts its 3.0 s anew.
-    void RandomExpression();
-    // The girl (CharacterRig): her build, the rest pose and its re-arm, eye
-    // follow back on, and her ten expressions.
-    void CharacterCreate() { buildCharacter(RigGame::Germs, RigHost::forGame(this)); }
-    void CharacterPosition() { positionCharacter(); }
-    void NormalExpression() { playExpression(RigExpression::Normal); }
-    void CheckNormalExpression() { enableEyeFollow(); }
-    void HappyExpression() { playExpression(RigExpression::Happy); }
-    void SadExpression() { playExpression(RigExpression::Sad); }
-    void TiredExpression() { playExpression(RigExpression::Tired); }
-    void HitExpression() { playExpression(RigExpression::Hit); }
-    void LeftEyeExpression() { playExpression(RigExpression::LeftEye); }
-    void RightEyeExpression() { playExpression(RigExpression::RightEye); }
-    void BlinkingEyeExpression() { playExpression(RigExpression::BlinkingEye); }
-    void ConfusedExpression() { playExpression(RigExpression::Confused); }
-    void LeftEyeCloseExpression() { playExpression(RigExpression::LeftEyeClose); }
-    void RightEyeCloseExpression() { playExpression(RigExpression::RightEyeClose); }
 
     // --- Game state (every member 0 until BuildScene) -------------------------
     // The dust overlay on the girl: a child of the face container.
@@ -108,7 +83,6 @@ protected:
     // The germ voices while germs remain, and the start voice at the first tick.
     void onTickBeforeClockSound() override;
     void onTickAfterClockSound() override;
-    void onGameOverStops() override;
     bool allTasksDone() const override;
     void releaseHeldAtTouchOff() override;
 

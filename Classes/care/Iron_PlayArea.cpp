@@ -14,22 +14,14 @@
 #include "shell/ButtonActions.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 using engine::Point;
 using SceneHelpers::addSprite;
+using SceneHelpers::formatNumber;
 using SceneHelpers::loopEffect;
 using SceneHelpers::playEffect;
 using SceneHelpers::stopAllEffects;
-
-engine::Scene* Iron_PlayArea::scene() {
-    return sceneWithLayer(create(), "Iron_PlayArea");
-}
-
-Iron_PlayArea* Iron_PlayArea::create() {
-    return engine::createObject<Iron_PlayArea>();
-}
 
 namespace {
 
@@ -46,10 +38,11 @@ constexpr int kEffectZ = 20;
 constexpr float kSprayParticlesAbove = 55;
 constexpr float kToolBackSeconds = 0.3f;
 
-// Baskets, board and garments.
-constexpr Point kPileBasketPoint{170, 125};
+// Baskets, board and garments. The pile basket and the board are where the
+// frame's hand drags from and to at Go: the class's frame row holds them.
+const Point kPileBasketPoint = frameValues(GameKind::Iron).hint.point;
 constexpr Point kResultBasketPoint{600, 125};
-constexpr Point kBoardPoint{425, 465};
+const Point kBoardPoint = frameValues(GameKind::Iron).goHintPoint;
 constexpr float kOnBoardSeconds = 0.3f;
 constexpr float kBackToPileSeconds = 0.3f;
 constexpr float kToResultSeconds = 0.5f;
@@ -131,12 +124,7 @@ bool Iron_PlayArea::BuildScene() {
     resultBasket = addSprite(this, "Iron_Basket.png", kResultBasketPoint);
     buildPile();
     boardHitBox = HandHint::createHitBox(this, kBoardPoint);
-    buildTouchRipple(this);
-    buildResultPopUp(*this);
-    showSoundStates();
     playEffect("Iron_Your_Clothes_Carefully.m4a");
-    armBackKey();
-    buildInPlayButtons();
     return true;
 }
 
@@ -151,9 +139,7 @@ void Iron_PlayArea::buildTools() {
     nozzle->setAnchorPoint(kNozzleAnchor);
     nozzle->setVisible(false);
     for (engine::Sprite*& drop : drops) {
-        char file[24];
-        std::snprintf(file, sizeof file, "Water_Drop%u.png", engine::randomBelow(2) + 1);
-        drop = engine::Sprite::create(file);
+        drop = engine::Sprite::create(formatNumber("Water_Drop%d.png", static_cast<int>(engine::randomBelow(2)) + 1));
         drop->setPosition(drawPoint(kDropsAtBuild));
         drop->setScale(DesignSpace::scaleAvg);
         addChild(drop, kEffectZ);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "care/GarmentPile.h"
-#include "frame/PlayArea.h"
+#include "frame/GameLayer.h"
 
 #include <array>
 
@@ -21,12 +21,8 @@ class Sprite;
 // The garment on the board is garment currentIndex while that is a garment
 // index. The hand hint is the frame's handHint; after the first finished
 // garment it stays at scale 0, so the later hints run unseen.
-class Iron_PlayArea : public PlayArea, public GarmentPile {
+class Iron_PlayArea : public GameLayer<Iron_PlayArea, GameKind::Iron>, public GarmentPile {
 public:
-    static engine::Scene* scene();
-    static Iron_PlayArea* create();
-    GameKind gameKind() const override { return GameKind::Iron; }
-
     // Begin: the iron (refused before spraying), the spray, a garment from the
     // pile (or a pulse of the ironed one), a fold tap. Move: spraying,
     // ironing, dragging. End: the tools go back, the fold reminder, the drop,

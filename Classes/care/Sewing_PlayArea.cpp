@@ -21,14 +21,6 @@ using SceneHelpers::addSprite;
 using SceneHelpers::formatNumber;
 using SceneHelpers::playEffect;
 
-engine::Scene* Sewing_PlayArea::scene() {
-    return sceneWithLayer(create(), "Sewing_PlayArea");
-}
-
-Sewing_PlayArea* Sewing_PlayArea::create() {
-    return engine::createObject<Sewing_PlayArea>();
-}
-
 namespace {
 
 constexpr int kSpots = Sewing_PlayArea::kSpotCount;
@@ -153,17 +145,12 @@ bool Sewing_PlayArea::BuildScene() {
     buildSettingsPanel(*this);
 
     CharacterCreate();
-    schedule(&Sewing_PlayArea::RandomExpression, kRandomExpressionSeconds);
+    scheduleRandomExpression();
     buildSpotsAndPatches();
     buildCloseUp();
     buildPicker();
 
-    buildTouchRipple(this);
-    buildResultPopUp(*this);
     playEffect("Use_Needle_Sticker.m4a");
-    showSoundStates();
-    armBackKey();
-    buildInPlayButtons();
     return true;
 }
 
@@ -480,16 +467,8 @@ void Sewing_PlayArea::Particals_Cloth_Thumb() {
 
 // --- Round result ------------------------------------------------------------------------
 
-void Sewing_PlayArea::onGameOverStops() {
-    unschedule(&Sewing_PlayArea::RandomExpression);
-}
-
 bool Sewing_PlayArea::allTasksDone() const {
     for (unsigned char done : spotDone)
         if (!done) return false;
     return true;
-}
-
-void Sewing_PlayArea::RandomExpression() {
-    playRandomExpression();
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "frame/PlayArea.h"
-#include "rig/CharacterRig.h"
+#include "rig/GirlPlayArea.h"
 
 #include <array>
 
@@ -22,17 +21,13 @@ class Sprite;
 // bonus). The close-up slides out and a picker of twenty stickers opens; the
 // chosen sticker covers the spot as a patch. The fifth patch ends the round
 // early. The stars depend on the seconds left and the stitched spots.
-class Sewing_PlayArea : public PlayArea, public CharacterRig {
+class Sewing_PlayArea : public GirlPlayArea<Sewing_PlayArea, GameKind::Sewing, RigGame::Sewing> {
 public:
     static constexpr int kSpotCount = 5;
     static constexpr int kArrowCount = 5;
     static constexpr int kStickerCount = 20;
     // The last stitching step: the spot is finished.
     static constexpr int kSpotFinishedStep = 6;
-
-    static engine::Scene* scene();
-    static Sewing_PlayArea* create();
-    GameKind gameKind() const override { return GameKind::Sewing; }
 
     // Touch begin: the ripple, the girl's eyes on the finger, the spot tap
     // (opens the close-up of an unstitched spot), the needle grab.
@@ -62,26 +57,6 @@ public:
     // whether or not that patch shows (a close at the result, a spot opened
     // in that second).
     void Particals_Cloth_Thumb();
-
-    // The girl's random expression, every 3.0 s from the build on (through the
-    // countdown) until the result; each touch end starts its 3.0 s anew.
-    void RandomExpression();
-    // The girl (CharacterRig): her build, the rest pose and its re-arm, eye
-    // follow back on, and her ten expressions.
-    void CharacterCreate() { buildCharacter(RigGame::Sewing, RigHost::forGame(this)); }
-    void CharacterPosition() { positionCharacter(); }
-    void NormalExpression() { playExpression(RigExpression::Normal); }
-    void CheckNormalExpression() { enableEyeFollow(); }
-    void HappyExpression() { playExpression(RigExpression::Happy); }
-    void SadExpression() { playExpression(RigExpression::Sad); }
-    void TiredExpression() { playExpression(RigExpression::Tired); }
-    void HitExpression() { playExpression(RigExpression::Hit); }
-    void LeftEyeExpression() { playExpression(RigExpression::LeftEye); }
-    void RightEyeExpression() { playExpression(RigExpression::RightEye); }
-    void BlinkingEyeExpression() { playExpression(RigExpression::BlinkingEye); }
-    void ConfusedExpression() { playExpression(RigExpression::Confused); }
-    void LeftEyeCloseExpression() { playExpression(RigExpression::LeftEyeClose); }
-    void RightEyeCloseExpression() { playExpression(RigExpression::RightEyeClose); }
 
     // --- Game state (every member 0 until BuildScene) -------------------------
     // The guiding hand is the frame's handHint: over spot 0 from Go until the
@@ -127,7 +102,6 @@ protected:
     bool BuildScene() override;
     void PlayAction() override;
     void onGameOverFirstStep() override { SewingClothesThumb_Hide(); }
-    void onGameOverStops() override;
     bool allTasksDone() const override;
     void releaseHeldAtTouchOff() override;
 

@@ -14,21 +14,13 @@
 #include "frame/HandHint.h"
 
 #include <algorithm>
-#include <cstdio>
 
 using engine::Point;
 using SceneHelpers::addSprite;
+using SceneHelpers::formatNumber;
 using SceneHelpers::loopEffect;
 using SceneHelpers::playEffect;
 using SceneHelpers::stopAllEffects;
-
-engine::Scene* Washing_PlayArea::scene() {
-    return sceneWithLayer(create(), "Washing_PlayArea");
-}
-
-Washing_PlayArea* Washing_PlayArea::create() {
-    return engine::createObject<Washing_PlayArea>();
-}
 
 namespace {
 
@@ -66,6 +58,9 @@ constexpr int kBubblesZ = 16;
 constexpr int kDoorZ = 17;
 constexpr int kDrawerZ = 1;
 constexpr int kCounterFontSize = 30;
+// The score falls by one every second of the round; a praise line plays at
+// each multiple of this.
+constexpr int kPraiseScoreMultiple = 5;
 
 // The door's touch target: shut, open, and away while the clean clothes come out.
 constexpr Point kDoorBoxShut{505, 345};
@@ -79,7 +74,8 @@ constexpr Point kPowderHandPoint{560, 860};
 constexpr Point kSwitchHandPoint{280, 625};
 constexpr Point kTapHandPoint{100, 120};
 constexpr Point kDrumHandPoint{400, 335};
-constexpr Point kDoorHandPoint{584, 350};
+// The hand wiggles at the door from Go on: the class's frame row holds it.
+const Point kDoorHandPoint = frameValues(GameKind::Washing).goHintPoint;
 constexpr Point kUnloadHandPoint{425, 384};
 constexpr float kJumpRotation = -55.0f;
 constexpr float kJumpSeconds = 1.0f;
@@ -114,12 +110,6 @@ bool shows(const engine::Sprite* sprite, const char* file) {
     return sprite && sprite->texture() && sprite->texture()->fileName() == file;
 }
 
-std::string counterText(int ticks) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", ticks);
-    return text;
-}
-
 } // namespace
 
 // --- Build -------------------------------------------------------------------------
@@ -138,11 +128,6 @@ bool Washing_PlayArea::BuildScene() {
     drumHitBox = HandHint::createHitBox(this, kDrumPoint);
     tap = addSprite(this, kTapNormal, kTapPoint);
     tapTitle = addSprite(this, kWashTitle, kTapTitlePoint);
-    buildTouchRipple(this);
-    buildResultPopUp(*this);
-    showSoundStates();
-    armBackKey();
-    buildInPlayButtons();
     return true;
 }
 
@@ -232,8 +217,8 @@ void Washing_PlayArea::touchesMoved(const engine::TouchSet& touches) {
         // keeps its value for the next one.
         const bool pressRunning = shows(tap, kTapPressed);
         unschedule(&Washing_PlayArea::Tap_Btn_Action);
-        if (dirtyDrum) dirtyDrum->stopAllActions();
-        if (tap) tap->setTexture(kTapNormal);
+        dirtyDrum->stopAllActions();
+        tap->setTexture(kTapNormal);
         if (pressRunning) {
             stopAllEffects();
             stopShaking();
@@ -293,9 +278,7 @@ void Washing_PlayArea::runLoadingChecks() {
             engine::Sequence::create({engine::DelayTime::create(kPowderButtonBackSeconds), engine::Show::create()}));
         engine::Animation* pouring = engine::Animation::create(kPowderFrameSeconds);
         for (int n = 1; n <= kPowderFrames; ++n) {
-            char frame[40];
-            std::snprintf(frame, sizeof frame, "Washing_Powder%d_Anim.png", n);
-            pouring->addFrameWithFileName(frame);
+            pouring->addFrameWithFileName(formatNumber("Washing_Powder%d_Anim.png", n));
         }
         powderPour->runAction(engine::Sequence::create(
             {engine::Show::create(), engine::Animate::create(pouring), engine::Hide::create()}));
@@ -347,7 +330,7 @@ void Washing_PlayArea::dropHeldGarment() {
     if (!garmentHeld) return;
     const auto i = static_cast<std::size_t>(heldIndex);
     engine::Sprite* garment = garments[i];
-    if (garment && drumHitBox && garment->boundingBox().intersectsRect(drumHitBox->boundingBox())) {
+    if (garment && garment->boundingBox().intersectsRect(drumHitBox->boundingBox())) {
         playEffect("ClothDrop.m4a");
         reorderChild(garment, kDroppedZ);
         HandHint::HintHideInPlace(handHint);
@@ -434,7 +417,7 @@ void Washing_PlayArea::startPress() {
         })));
     }
     HandHint::HintHideInPlace(handHint);
-    if (dirtyDrum) dirtyDrum->stopAllActions();
+    dirtyDrum->stopAllActions();
     // A second press never runs two ticks.
     unschedule(&Washing_PlayArea::Tap_Btn_Action);
     schedule(&Washing_PlayArea::Tap_Btn_Action, kTickSeconds);
@@ -445,8 +428,8 @@ void Washing_PlayArea::startPress() {
 void Washing_PlayArea::endPress() {
     stopAllEffects();
     unschedule(&Washing_PlayArea::Tap_Btn_Action);
-    if (dirtyDrum) dirtyDrum->stopAllActions();
-    if (tap) tap->setTexture(kTapNormal);
+    dirtyDrum->stopAllActions();
+    tap->setTexture(kTapNormal);
     stopShaking();
 }
 
@@ -472,7 +455,7 @@ void Washing_PlayArea::Tap_Btn_Action() {
         cleanDrum->runAction(engine::RotateBy::create(kTickSeconds, turn));
         dirtyDrum->setOpacity(static_cast<uint8_t>(std::max(0, static_cast<int>(dirtyDrum->opacity() - kFadeStep))));
         cleanDrum->setOpacity(static_cast<uint8_t>(std::min(255, static_cast<int>(cleanDrum->opacity() + kFadeStep))));
-        counterLabel->setString(counterText(washCounter));
+        counterLabel->setString(formatNumber("%d", washCounter));
         return;
     }
     stopAllEffects();
@@ -518,7 +501,7 @@ void Washing_PlayArea::wiggleAt(Point point, bool show) {
 // --- Round clock and result ----------------------------------------------------------
 
 void Washing_PlayArea::onTickBeforeClockSound() {
-    if (secondsLeft == 120) {
+    if (secondsLeft == values().roundSeconds) {
         stopAllEffects();
         playEffect("Tap_On_The_Door_Now.m4a");
     }
@@ -526,7 +509,7 @@ void Washing_PlayArea::onTickBeforeClockSound() {
 
 void Washing_PlayArea::onTickEnd() {
     --score;
-    if (score % 5 == 0) Appreciation_Sound();
+    if (score % kPraiseScoreMultiple == 0) Appreciation_Sound();
     showScore();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "care/GarmentPile.h"
-#include "frame/PlayArea.h"
+#include "frame/GameLayer.h"
 
 #include <array>
 
@@ -23,12 +23,8 @@ class Sprite;
 // The touch handlers are the step machine: most flags only move forward and
 // every touch end tests them in a fixed order, so one touch end can complete
 // every step whose condition it meets. The hand hint is the frame's handHint.
-class Washing_PlayArea : public PlayArea, public GarmentPile {
+class Washing_PlayArea : public GameLayer<Washing_PlayArea, GameKind::Washing>, public GarmentPile {
 public:
-    static engine::Scene* scene();
-    static Washing_PlayArea* create();
-    GameKind gameKind() const override { return GameKind::Washing; }
-
     // Begin: a garment from the basket, or a press on the tap. Move: the
     // garment follows the finger; leaving the tap ends the press. End: the
     // loading and machine steps (or, once dry, the unloading steps), then

@@ -1,7 +1,6 @@
 #include "eating/DressUp_PlayArea.h"
 
 #include "YulScrollview/YulScroll.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/effects/ParticleSystem.h"
@@ -17,6 +16,8 @@
 namespace {
 
 using SceneHelpers::formatNumber;
+using SceneHelpers::playEffect;
+using SceneHelpers::stopAllEffects;
 
 using engine::Point;
 using Wardrobe = DressUp_PlayArea::Wardrobe;
@@ -125,14 +126,6 @@ constexpr int kMagicSoundCount = 4;
 
 } // namespace
 
-engine::Scene* DressUp_PlayArea::scene() {
-    return sceneWithLayer(create(), "DressUp_PlayArea");
-}
-
-DressUp_PlayArea* DressUp_PlayArea::create() {
-    return engine::createObject<DressUp_PlayArea>();
-}
-
 WardrobeCategory& DressUp_PlayArea::category(Wardrobe wardrobe) {
     return this->*rowOf(wardrobe).category;
 }
@@ -143,8 +136,7 @@ engine::Sprite* DressUp_PlayArea::wornSprite(Wardrobe wardrobe) const {
 
 // --- Scene build --------------------------------------------------------------------
 
-bool DressUp_PlayArea::init() {
-    if (!initLayerAndScreenView()) return false;
+bool DressUp_PlayArea::BuildScene() {
     tellPlatformSceneOpens();
     setTouchEnabled(true);
     starThresholds = starThresholdsFor(gameKind(), world());
@@ -171,7 +163,7 @@ bool DressUp_PlayArea::init() {
     CharacterCreate();
     PlayArea_Set();
     // The wardrobe set-up comes between the girl's build and her first expression.
-    schedule(&DressUp_PlayArea::RandomExpression, kRandomExpressionSeconds);
+    scheduleRandomExpression();
     DressThumbCreate();
     GoggalsThumbCreate();
     CapThumbCreate();
@@ -179,13 +171,8 @@ bool DressUp_PlayArea::init() {
     // The Dress strip is the first one shown, with its voice line.
     DressAction();
 
-    buildTouchRipple(this);
-    buildResultPopUp(*this);
-    showSoundStates();
     for (engine::Node* container : {backLayer, bodyLayer, faceLayer})
         if (container) container->setScaleX(1.0f);
-    armBackKey();
-    buildInPlayButtons();
     return true;
 }
 
@@ -280,9 +267,8 @@ void DressUp_PlayArea::Hide_Thumb_Pannel() {
 
 void DressUp_PlayArea::showCategory(Wardrobe wardrobe) {
     Hide_Thumb_Pannel();
-    engine::AudioEngine& audio = engine::audioEngine();
-    audio.stopAllEffects();
-    audio.playEffect(rowOf(wardrobe).voice, false);
+    stopAllEffects();
+    playEffect(rowOf(wardrobe).voice);
     // The strip shows where it was left.
     if (YulScroll* strip = category(wardrobe).strip) {
         strip->applyHidden(false);
@@ -328,8 +314,8 @@ void DressUp_PlayArea::wearOrTakeOff(Wardrobe wardrobe, engine::MenuItem* thumb)
     worn->setVisible(true);
     // The magic sound is drawn before the praise line, and both play over
     // whatever voice still runs.
-    engine::audioEngine().playEffect(
-        formatNumber("DressUp_Magical_%d.m4a", static_cast<int>(engine::randomBelow(kMagicSoundCount)) + 1), false);
+    playEffect(
+        formatNumber("DressUp_Magical_%d.m4a", static_cast<int>(engine::randomBelow(kMagicSoundCount)) + 1).c_str());
     addScore(kPutOnPoints);
     if (engine::ParticleSystem* change = engine::ParticleSystem::create(row.changeEffect)) {
         change->setPosition(worn->position());
@@ -367,14 +353,6 @@ void DressUp_PlayArea::onTimeUpFirstSteps() {
         if (YulScroll* strip = category(wardrobe).strip) strip->touchOff(true);
     for (const CategoryButton& button : categoryButtons)
         if (button.menu) button.menu->setTouchEnabled(false);
-}
-
-void DressUp_PlayArea::onGameOverStops() {
-    unschedule(&DressUp_PlayArea::RandomExpression);
-}
-
-void DressUp_PlayArea::RandomExpression() {
-    playRandomExpression();
 }
 
 // --- Touches ------------------------------------------------------------------------------

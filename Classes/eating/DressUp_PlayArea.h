@@ -1,7 +1,6 @@
 #pragma once
 
-#include "frame/PlayArea.h"
-#include "rig/CharacterRig.h"
+#include "rig/GirlPlayArea.h"
 
 #include <array>
 #include <vector>
@@ -45,7 +44,7 @@ struct WardrobeCategory {
 // `capRest`), so her expressions move the cap with her hair; the glasses and
 // shoes are the game's. Nodes are plain pointers to children of the layer
 // or of the girl's containers. Every member is 0 until the build.
-class DressUp_PlayArea : public PlayArea, public CharacterRig {
+class DressUp_PlayArea : public GirlPlayArea<DressUp_PlayArea, GameKind::DressUp, RigGame::DressUp> {
 public:
     // Tag of the first thumb of each category; thumb i carries base + i.
     static constexpr int kDressTagBase = 1001;
@@ -57,13 +56,6 @@ public:
     // The four categories, in the order of the shelf, the strips and every table.
     enum class Wardrobe { Dress, Goggals, Cap, Shoes };
 
-    static engine::Scene* scene();
-    static DressUp_PlayArea* create();
-    GameKind gameKind() const override { return GameKind::DressUp; }
-
-    // The layer's init, the screen view, then the whole scene in place; the
-    // round clock starts in it.
-    bool init() override;
     // The shelves, the four category buttons and the worn sprites.
     void PlayArea_Set();
     // One category's ten thumbs and its strip.
@@ -83,25 +75,6 @@ public:
     void GoggalsThumbAction(engine::MenuItem* thumb);
     void CapThumbAction(engine::MenuItem* thumb);
     void ShoesThumbAction(engine::MenuItem* thumb);
-
-    // The girl's random expression, every 3.0 s until the result.
-    void RandomExpression();
-    // The girl (CharacterRig): her build, the rest pose and its re-arm, eye
-    // follow back on, and her ten expressions.
-    void CharacterCreate() { buildCharacter(RigGame::DressUp, RigHost::forGame(this)); }
-    void CharacterPosition() { positionCharacter(); }
-    void NormalExpression() { playExpression(RigExpression::Normal); }
-    void CheckNormalExpression() { enableEyeFollow(); }
-    void HappyExpression() { playExpression(RigExpression::Happy); }
-    void SadExpression() { playExpression(RigExpression::Sad); }
-    void TiredExpression() { playExpression(RigExpression::Tired); }
-    void HitExpression() { playExpression(RigExpression::Hit); }
-    void LeftEyeExpression() { playExpression(RigExpression::LeftEye); }
-    void RightEyeExpression() { playExpression(RigExpression::RightEye); }
-    void BlinkingEyeExpression() { playExpression(RigExpression::BlinkingEye); }
-    void ConfusedExpression() { playExpression(RigExpression::Confused); }
-    void LeftEyeCloseExpression() { playExpression(RigExpression::LeftEyeClose); }
-    void RightEyeCloseExpression() { playExpression(RigExpression::RightEyeClose); }
 
     // Only touches no menu took reach them: the ripple and the eye follow.
     void touchesBegan(const engine::TouchSet& touches) override;
@@ -132,9 +105,10 @@ public:
     std::array<engine::ParticleSystem*, 4> changeParticles{};
 
 protected:
+    // The whole scene in place; the round clock starts in it.
+    bool BuildScene() override;
     void PlayAction() override;
     void onTimeUpFirstSteps() override;
-    void onGameOverStops() override;
 
 private:
     WardrobeCategory& category(Wardrobe wardrobe);

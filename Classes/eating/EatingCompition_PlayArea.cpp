@@ -19,14 +19,6 @@
 #include <cstdio>
 #include <string>
 
-engine::Scene* EatingCompition_PlayArea::scene() {
-    return sceneWithLayer(create(), "EatingCompition_PlayArea");
-}
-
-EatingCompition_PlayArea* EatingCompition_PlayArea::create() {
-    return engine::createObject<EatingCompition_PlayArea>();
-}
-
 namespace {
 
 using SceneHelpers::playEffect;
@@ -187,12 +179,7 @@ bool EatingCompition_PlayArea::BuildScene() {
     EatingExpressionCreate();
     // From above the child's basket to the plate, again and again.
     buildHandHint();
-    buildTouchRipple(this);
-    buildResultPopUp(*this);
     playEffect("Looks_Like_Some_One_Is_Hungry.m4a");
-    showSoundStates();
-    armBackKey();
-    buildInPlayButtons();
     return true;
 }
 
@@ -283,7 +270,7 @@ void EatingCompition_PlayArea::fruitEatenUp() {
     if (tutorialDone) {
         childBar = steppedBar(childBar, childStep);
         showBar(childBarTimer, childBarAction, childBar);
-        addScore(secondsLeft > 50 ? 30 : secondsLeft > 30 ? 20 : 10);
+        addScore(timeBonusPoints(secondsLeft, kRaceFruitTimeBonus));
         return;
     }
     // The tutorial's fruit raises no bar and scores nothing: it starts the

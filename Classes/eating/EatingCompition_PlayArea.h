@@ -4,7 +4,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Sprite.h"
-#include "frame/PlayArea.h"
+#include "frame/GameLayer.h"
 #include "rig/CharacterRig.h"
 
 namespace engine {
@@ -20,12 +20,9 @@ class Scene;
 // at the world's pace and raises her bar. The round ends at time-up or at
 // the first clock tick after a bar has passed 99. The tutorial's fruit,
 // shown by the hand, counts for nothing and starts the countdown.
-class EatingCompition_PlayArea : public PlayArea, public CharacterRig {
+class EatingCompition_PlayArea : public GameLayer<EatingCompition_PlayArea, GameKind::EatingCompition>,
+                                 public CharacterRig {
 public:
-    static engine::Scene* scene();
-    static EatingCompition_PlayArea* create();
-    GameKind gameKind() const override { return GameKind::EatingCompition; }
-
     // Begin: the ripple, the girl's eyes on the finger while no fruit lies on
     // the plate, a fruit taken from the basket, a bite on the plate. Move:
     // the eyes, the drag of the taken fruit onto the plate. End: the eyes

@@ -17,14 +17,6 @@
 #include <cstdio>
 #include <string>
 
-engine::Scene* EatingFood_PlayArea::scene() {
-    return sceneWithLayer(create(), "EatingFood_PlayArea");
-}
-
-EatingFood_PlayArea* EatingFood_PlayArea::create() {
-    return engine::createObject<EatingFood_PlayArea>();
-}
-
 namespace {
 
 using SceneHelpers::formatNumber;
@@ -165,7 +157,7 @@ bool EatingFood_PlayArea::BuildScene() {
     buildRoundHud(this, values());
     buildSettingsPanel(*this);
     CharacterCreate();
-    schedule(&EatingFood_PlayArea::RandomExpression, kRandomExpressionSeconds);
+    scheduleRandomExpression();
     buildShelves();
     buildPlateAndBubble();
     // The hand wiggles beside slot 2 of the first shelf, where the biscuit lies.
@@ -176,12 +168,7 @@ bool EatingFood_PlayArea::BuildScene() {
     plateFood->setScale(DesignSpace::scaleAvg);
     addChild(plateFood, kGameZ);
     plateFood->setVisible(false);
-    buildTouchRipple(this);
-    buildResultPopUp(*this);
     playEffect("Lets_Have_some_food_now.m4a");
-    showSoundStates();
-    armBackKey();
-    buildInPlayButtons();
     return true;
 }
 
@@ -306,7 +293,7 @@ void EatingFood_PlayArea::Fruit_Self2_Change() {
 }
 
 void EatingFood_PlayArea::onGameOverStops() {
-    unschedule(&EatingFood_PlayArea::RandomExpression);
+    GirlPlayArea::onGameOverStops();
     if (shelf1) shelf1->stopAllActions();
     if (shelf2) shelf2->stopAllActions();
 }
@@ -488,8 +475,4 @@ void EatingFood_PlayArea::Eating_Particals() {
     system->setScale(1.0f);
     addChild(system, kCrumbsZ);
     crumbs = system;
-}
-
-void EatingFood_PlayArea::RandomExpression() {
-    playRandomExpression();
 }

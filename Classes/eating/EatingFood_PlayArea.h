@@ -4,8 +4,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Sprite.h"
-#include "frame/PlayArea.h"
-#include "rig/CharacterRig.h"
+#include "rig/GirlPlayArea.h"
 
 #include <array>
 
@@ -23,12 +22,8 @@ class Scene;
 // wish. The round opens with one tutorial wish (the biscuit) on still
 // shelves; the girl eating it starts the countdown, and at Go the conveyor
 // and the clock start.
-class EatingFood_PlayArea : public PlayArea, public CharacterRig {
+class EatingFood_PlayArea : public GirlPlayArea<EatingFood_PlayArea, GameKind::EatingFood, RigGame::EatingFood> {
 public:
-    static engine::Scene* scene();
-    static EatingFood_PlayArea* create();
-    GameKind gameKind() const override { return GameKind::EatingFood; }
-
     // Every handler first stores the touch in touchPoint and in both shelves'
     // own spaces. Begin: the ripple, the girl's eyes on the finger, the pick
     // of the wished food from a shelf, the grab of the plate food. Move: the
@@ -56,25 +51,6 @@ public:
     void EatingExpression(int chews);
     // One crumb system at the mouth, every food frame of a meal.
     void Eating_Particals();
-
-    // The girl's random expression, every 3.0 s while a round runs.
-    void RandomExpression();
-    // The girl (CharacterRig): her build, the rest pose and its re-arm, eye
-    // follow back on, and her ten expressions.
-    void CharacterCreate() { buildCharacter(RigGame::EatingFood, RigHost::forGame(this)); }
-    void CharacterPosition() { positionCharacter(); }
-    void NormalExpression() { playExpression(RigExpression::Normal); }
-    void CheckNormalExpression() { enableEyeFollow(); }
-    void HappyExpression() { playExpression(RigExpression::Happy); }
-    void SadExpression() { playExpression(RigExpression::Sad); }
-    void TiredExpression() { playExpression(RigExpression::Tired); }
-    void HitExpression() { playExpression(RigExpression::Hit); }
-    void LeftEyeExpression() { playExpression(RigExpression::LeftEye); }
-    void RightEyeExpression() { playExpression(RigExpression::RightEye); }
-    void BlinkingEyeExpression() { playExpression(RigExpression::BlinkingEye); }
-    void ConfusedExpression() { playExpression(RigExpression::Confused); }
-    void LeftEyeCloseExpression() { playExpression(RigExpression::LeftEyeClose); }
-    void RightEyeCloseExpression() { playExpression(RigExpression::RightEyeClose); }
 
     static constexpr int kFoodCount = 10;
     // A thumb's tag is kFirstThumbTag + its food index, on both shelves.

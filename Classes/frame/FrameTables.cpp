@@ -36,6 +36,7 @@ constexpr FrameValues sportsRow(GameKind kind, const char* name, int level, HudZ
         .backKeyOffAtBuild = kind != GameKind::BasketBall,
         .countdownStopsEffects = false,
         .goHint = GoHint::None,
+        .goHintPoint = kNowhere,
         .touchOnAtGo = false,
         .whistleAtGo = true,
         .timeUpDisablesSettings = false,
@@ -77,6 +78,7 @@ constexpr FrameValues otherRow(GameKind kind, const char* name, std::array<int, 
         .backKeyOffAtBuild = true,
         .countdownStopsEffects = false,
         .goHint = GoHint::None,
+        .goHintPoint = kNowhere,
         .touchOnAtGo = false,
         .whistleAtGo = false,
         .timeUpDisablesSettings = true,
@@ -121,6 +123,7 @@ constexpr FrameValues washingRow() {
     v.layout = HudLayout::LeftColumnWashing;
     v.starter = CountdownStarter::ScheduleAtBuild;
     v.goHint = GoHint::WashingWiggle;
+    v.goHintPoint = {584, 350};
     v.touchOnAtGo = true;
     v.levelButtonPoint = {650, 850};
     v.nextButtonPoint = {650, 750};
@@ -160,6 +163,7 @@ constexpr FrameValues ironRow() {
     v.starter = CountdownStarter::CallAfterDelay;
     v.starterDelaySeconds = 2.0f;
     v.goHint = GoHint::IronDragDemo;
+    v.goHintPoint = {425, 465};
     v.touchOnAtGo = true;
     v.levelButtonPoint = {650, 850};
     v.nextButtonPoint = {650, 750};

@@ -69,11 +69,11 @@ enum class CountdownStarter {
     None,            // DressUp: its initialisation calls PlayAction itself
 };
 
-// The HandHint motion the frame itself starts at Go.
+// The HandHint motion the frame itself starts at Go, at the row's points.
 enum class GoHint {
     None,
-    IronDragDemo,  // drag demo (170, 125) -> (425, 465) -> (170, 125), lead-in show + 0.5 s
-    WashingWiggle, // shown, wiggle at (584, 350)
+    IronDragDemo,  // drag demo hint.point -> goHintPoint -> hint.point, lead-in show + 0.5 s
+    WashingWiggle, // shown, wiggle at goHintPoint
 };
 
 // How GameOverAction turns the round into stars.
@@ -81,7 +81,7 @@ enum class StarRule {
     Score,               // star k when score >= Tk; completed when score >= T1
     ScoreWithGermsTasks, // as Score, and every star needs the three task flags
     SecondsOrTasks, // star k when secondsLeft >= Tk; star 1 also with all tasks done; completed when all tasks done
-    ChildBarLead,   // star k when childBar >= Tk and childBar > girlBar; completed when childBar >= girlBar
+    ChildBarLead,   // star k when childBar >= Tk and childBar > girlBar; completed with star 1, so a tie fails
 };
 
 // The in-play navigation buttons a class builds.
@@ -151,6 +151,9 @@ struct FrameValues {
     bool countdownStopsEffects;
     // Go step: the frame's hint motion, the touch switch and the whistle.
     GoHint goHint;
+    // Where the Go step's hint goes: the drag demo's target (Iron's board),
+    // or the point the wiggle is around (Washing's door).
+    engine::Point goHintPoint;
     bool touchOnAtGo;
     bool whistleAtGo;
     // First time-up steps: settings off (every non-sports class) and, in

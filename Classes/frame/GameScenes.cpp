@@ -12,30 +12,22 @@
 #include "sports/Rugby_PlayArea.h"
 #include "sports/Tennis_PlayArea.h"
 
+namespace {
+
+// In GameKind order.
+constexpr std::array<GameSceneFunction, kGameKindCount> kSceneFunctions = {
+    &Rugby_PlayArea::scene,           &Tennis_PlayArea::scene,  &FootBall_PlayArea::scene,
+    &BasketBall_PlayArea::scene,      &Germs_PlayArea::scene,   &Washing_PlayArea::scene,
+    &Sewing_PlayArea::scene,          &Iron_PlayArea::scene,    &EatingFood_PlayArea::scene,
+    &EatingCompition_PlayArea::scene, &DressUp_PlayArea::scene,
+};
+
+} // namespace
+
+GameSceneFunction gameSceneFunction(GameKind kind) {
+    return kSceneFunctions[static_cast<std::size_t>(kind)];
+}
+
 engine::Scene* newGameScene(GameKind kind) {
-    switch (kind) {
-    case GameKind::Rugby:
-        return Rugby_PlayArea::scene();
-    case GameKind::Tennis:
-        return Tennis_PlayArea::scene();
-    case GameKind::FootBall:
-        return FootBall_PlayArea::scene();
-    case GameKind::BasketBall:
-        return BasketBall_PlayArea::scene();
-    case GameKind::Germs:
-        return Germs_PlayArea::scene();
-    case GameKind::Washing:
-        return Washing_PlayArea::scene();
-    case GameKind::Sewing:
-        return Sewing_PlayArea::scene();
-    case GameKind::Iron:
-        return Iron_PlayArea::scene();
-    case GameKind::EatingFood:
-        return EatingFood_PlayArea::scene();
-    case GameKind::EatingCompition:
-        return EatingCompition_PlayArea::scene();
-    case GameKind::DressUp:
-        return DressUp_PlayArea::scene();
-    }
-    return nullptr;
+    return gameSceneFunction(kind)();
 }

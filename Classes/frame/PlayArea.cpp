@@ -55,11 +55,6 @@ constexpr float kDigitFadeSeconds = 0.2f;
 constexpr float kDigitShrinkSeconds = 0.2f;
 constexpr float kDigitHoldSeconds = 0.2f;
 
-// Go step hint motions of Iron and Washing.
-constexpr Point kIronDragStart{170, 125};
-constexpr Point kIronDragTarget{425, 465};
-constexpr Point kWashingWigglePoint{584, 350};
-
 // Round clock.
 constexpr int kRedFromSeconds = 10;
 constexpr float kPulseHalfSeconds = 0.3f;
@@ -136,7 +131,9 @@ bool PlayArea::initLayerAndScreenView() {
 
 bool PlayArea::init() {
     if (!initLayerAndScreenView()) return false;
-    return BuildScene();
+    if (!BuildScene()) return false;
+    finishBuild();
+    return true;
 }
 
 int PlayArea::roundLevel() const {
@@ -246,7 +243,7 @@ void PlayArea::runGoStep() {
     case GoHint::None:
         break;
     case GoHint::IronDragDemo:
-        HandHint::HintDragDemo(handHint, kIronDragStart, kIronDragTarget, kIronDragStart,
+        HandHint::HintDragDemo(handHint, v.hint.point, v.goHintPoint, v.hint.point,
                                HandHint::LeadIn::ShowThenHalfSecond);
         break;
     case GoHint::WashingWiggle:
@@ -254,7 +251,7 @@ void PlayArea::runGoStep() {
             handHint->setVisible(true);
             handHint->stopAllActions();
         }
-        HandHint::HintWiggleAround(handHint, kWashingWigglePoint);
+        HandHint::HintWiggleAround(handHint, v.goHintPoint);
         break;
     }
     if (v.touchOnAtGo) setTouchEnabled(true);
@@ -518,10 +515,10 @@ void PlayArea::addScore(int points) {
     if (score % 20 == 0 || score % 15 == 0) Appreciation_Sound();
 }
 
-int PlayArea::timeBonusPoints(int secondsLeft) {
-    if (secondsLeft > 60) return 50;
-    if (secondsLeft > 40) return 30;
-    return 10;
+int PlayArea::timeBonusPoints(int secondsLeft, const TimeBonusRule& rule) {
+    if (secondsLeft > rule.moreThanSeconds[0]) return rule.points[0];
+    if (secondsLeft > rule.moreThanSeconds[1]) return rule.points[1];
+    return rule.points[2];
 }
 
 void PlayArea::TimeBonus(BonusPraise praise) {
@@ -762,6 +759,14 @@ void PlayArea::buildHandHint(Point point) {
         HandHint::HintJumpLoop(handHint, 1.0f, 20.0f, HandHint::JumpEase::None);
         break;
     }
+}
+
+void PlayArea::finishBuild() {
+    buildTouchRipple(this);
+    buildResultPopUp(*this);
+    showSoundStates();
+    armBackKey();
+    buildInPlayButtons();
 }
 
 void PlayArea::showSoundStates() {

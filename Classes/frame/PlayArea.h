@@ -18,6 +18,18 @@ class Scene;
 class Sprite;
 } // namespace engine
 
+// A time bonus by the seconds left: points[0] with more than
+// moreThanSeconds[0] left, points[1] with more than moreThanSeconds[1], else
+// points[2].
+struct TimeBonusRule {
+    std::array<int, 2> moreThanSeconds;
+    std::array<int, 3> points;
+};
+// The bonus of a finished step (TimeBonus).
+inline constexpr TimeBonusRule kStepTimeBonus{{60, 40}, {50, 30, 10}};
+// The eating race's points for each fruit the child's girl eats.
+inline constexpr TimeBonusRule kRaceFruitTimeBonus{{50, 30}, {30, 20, 10}};
+
 // The round frame shared by the eleven mini-game layers: the creation road,
 // the back key, the touch ripple, the 3-2-1-Go countdown, the round clock and
 // the early finish, the result with stars and stored progress, the praise
@@ -46,8 +58,9 @@ public:
     std::string typeName() const override;
 
     // The engine layer's init, the analytics screen view
-    // ("Grubblestomps_" + class name), then BuildScene. False, with nothing
-    // sent or built, when the layer's own init fails.
+    // ("Grubblestomps_" + class name), BuildScene, then the end every build
+    // shares (finishBuild). False, with nothing sent or built, when the
+    // layer's own init fails.
     bool init() override;
 
     // The level this round is played and stored at (the world's, for the
@@ -95,10 +108,11 @@ public:
     void addScore(int points);
     // How a time bonus is praised: by addScore's rule, or always.
     enum class BonusPraise { MultipleOf20Or15, Always };
-    // The bonus of a finished step: +50 with more than 60 s left, +30 with
-    // more than 40 s, else +10; then the score shows and the praise follows.
+    // The bonus of a finished step (kStepTimeBonus: +50 with more than 60 s
+    // left, +30 with more than 40 s, else +10); then the score shows and the
+    // praise follows.
     void TimeBonus(BonusPraise praise = BonusPraise::MultipleOf20Or15);
-    static int timeBonusPoints(int secondsLeft);
+    static int timeBonusPoints(int secondsLeft, const TimeBonusRule& rule = kStepTimeBonus);
 
     // Pop-up buttons.
     void PopUp_LevelAction();
@@ -146,7 +160,8 @@ protected:
     // Stores the first touch's GL point in touchPoint (and, in the games that
     // are not sports, drops the textures no node uses).
     void storeTouchPoint(const engine::TouchSet& touches);
-    // Builds the whole scene; returns true. DressUp builds in its init instead.
+    // Builds the game's own scene; returns true. The frame's init then ends
+    // every build the same way (finishBuild).
     virtual bool BuildScene() { return true; }
     // Starts play at Go (DressUp: from its init).
     virtual void PlayAction() = 0;
@@ -190,12 +205,6 @@ protected:
     // The hand as the class builds it, at `point` (the table's unless given).
     void buildHandHint();
     void buildHandHint(engine::Point point);
-    // The sound items' images from Sound_Check: the panel's, then the pop-up's.
-    void showSoundStates();
-    // Back key off (as the class's build does) and setkey_back_enable in 1.0 s.
-    void armBackKey();
-    // The class's in-play buttons (not the sports': theirs come before the HUD).
-    void buildInPlayButtons();
     // Starts the ring over the round's length and TimerClock every 1.0 s.
     void startRoundClock();
     // Schedules Count_Down_Action every 1.0 s (the starters of the games).
@@ -205,6 +214,16 @@ protected:
     bool gameOverDone = false;
 
 private:
+    // The end of every build, after the game's BuildScene: the touch ripple,
+    // the result pop-up, the sound items' images, the back key's arm and the
+    // in-play buttons.
+    void finishBuild();
+    // The sound items' images from Sound_Check: the panel's, then the pop-up's.
+    void showSoundStates();
+    // Back key off (as the class's build does) and setkey_back_enable in 1.0 s.
+    void armBackKey();
+    // The class's in-play buttons (not the sports': theirs come before the HUD).
+    void buildInPlayButtons();
     void runGoStep();
     void runDigitStep(int value);
     void runTimeUp();

@@ -32,7 +32,8 @@ struct RestPositions {
 //
 // A game layer class derives from it next to PlayArea, so the members below
 // are the game's own; the game's operations (CharacterCreate,
-// RandomExpression, NormalExpression, ...) forward to the functions here.
+// RandomExpression, NormalExpression, ...) forward to the functions here, in
+// one place for the four games whose girl has expressions (GirlPlayArea).
 // The rig schedules NormalExpression, CheckNormalExpression and
 // RandomExpression on the game layer by the game's own member functions
 // (RigHost), so a schedule made or stopped by the game and by the rig is the

@@ -20,6 +20,7 @@ public:
 
     static AlertView* create(const char* title, const char* message, const char* button1Text, const char* button2Text,
                              engine::Ref* target, Selector button1Selector, Selector button2Selector);
+    using engine::Layer::init;
     // The same with the target's own member functions.
     template <class T>
     requires std::is_base_of_v<engine::Ref, T>

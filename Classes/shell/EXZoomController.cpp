@@ -151,7 +151,7 @@ void EXZoomController::touchesBegan(const engine::TouchSet& touches) {
     }
 }
 
-void EXZoomController::touchesMoved(const engine::TouchSet& touches) {
+void EXZoomController::touchesMoved(const engine::TouchSet& /*touches*/) {
     // A touch that began before the controller took touches is not stored.
     if (_touches.empty()) return;
     if (_touches.size() < 2) {

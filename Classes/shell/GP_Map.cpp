@@ -410,7 +410,7 @@ void GP_Map::lockLevelsAbove(int completedLevels) {
     }
 }
 
-void GP_Map::Level_Open_Call(engine::Node* node, int completedLevels) {
+void GP_Map::Level_Open_Call(engine::Node* /*node*/, int completedLevels) {
     setTouchEnabled(true);
     engine::audioEngine().playEffect(kMagicSound);
     const int completed = std::clamp(completedLevels, 0, kLevelCount);

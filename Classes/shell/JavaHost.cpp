@@ -1,9 +1,9 @@
 #include "shell/JavaHost.h"
 
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/host/HostServices.h"
 #include "engine/platform/EngineNatives.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/HostServices.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -8,6 +8,8 @@ class Scene;
 
 // What each of the map's 32 levels opens. Level n belongs to world
 // (n - 1) / 8 + 1; each game has one voice line, the same at all its levels.
+// The rows come from the frame table, which gives each game its level in
+// each world.
 struct LevelEntry {
     int level;
     int world;

@@ -21,7 +21,7 @@
 
 // Runs on the Java thread that loads the library. The hosts never call it and
 // keep the Java bridge they installed.
-extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* reserved) {
+extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
     engine::jni::setJavaVM(vm);
     engine::setJavaBridge(std::make_shared<engine::JniJavaBridge>());
     // The writable directory (with the settings file) and the resource folders.
@@ -32,7 +32,7 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* reserved) {
 // Called on the GL thread each time the Java renderer's surface is created.
 // The director's GL view tells the first call (launch) from a later one (the
 // GL context was lost and re-created: rebuild the GL state, create nothing).
-extern "C" JNIEXPORT void JNICALL RendererInitEntry(JNIEnv* env, jobject thiz, jint width, jint height) {
+extern "C" JNIEXPORT void JNICALL RendererInitEntry(JNIEnv* /*env*/, jobject /*thiz*/, jint width, jint height) {
     engine::Director& director = engine::Director::shared();
     if (!director.openGLView()) {
         engine::View::shared().setFrameSize(engine::Size(static_cast<float>(width), static_cast<float>(height)));

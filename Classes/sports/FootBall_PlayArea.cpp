@@ -1,16 +1,5 @@
 #include "sports/FootBall_PlayArea.h"
 
-#include "engine/actions/CallActions.h"
-#include "engine/scene/Scene.h"
-
-engine::Scene* FootBall_PlayArea::scene() {
-    return sceneWithLayer(create(), "FootBall_PlayArea");
-}
-
-FootBall_PlayArea* FootBall_PlayArea::create() {
-    return engine::createObject<FootBall_PlayArea>();
-}
-
 void FootBall_PlayArea::Throw_FootBall_and_Bomb_Left() {
     launchThrow(Side::Left);
 }
@@ -35,28 +24,12 @@ void FootBall_PlayArea::FootBall_Animation_Right(int slot, engine::Point p) {
     showBallHit(Side::Right, slot, p);
 }
 
-void FootBall_PlayArea::scheduleThrow(Side s, float intervalSeconds) {
-    if (s == Side::Left)
-        schedule(&FootBall_PlayArea::Throw_FootBall_and_Bomb_Left, intervalSeconds);
-    else
-        schedule(&FootBall_PlayArea::Throw_FootBall_and_Bomb_Right, intervalSeconds);
-}
-
-void FootBall_PlayArea::unscheduleThrows() {
-    unschedule(&FootBall_PlayArea::Throw_FootBall_and_Bomb_Left);
-    unschedule(&FootBall_PlayArea::Throw_FootBall_and_Bomb_Right);
-}
-
-engine::FiniteTimeAction* FootBall_PlayArea::makeResetCall(Side s, int slot) {
-    // The slot index rides in the action by value.
-    if (s == Side::Left)
-        return engine::CallFuncND::create(this, &FootBall_PlayArea::Throw_FootBall_and_Bomb_Left_Reset, slot);
-    return engine::CallFuncND::create(this, &FootBall_PlayArea::Throw_FootBall_and_Bomb_Right_Reset, slot);
-}
-
-void FootBall_PlayArea::runBallHitEffect(Side s, int slot, engine::Point p) {
-    if (s == Side::Left)
-        FootBall_Animation_Left(slot, p);
-    else
-        FootBall_Animation_Right(slot, p);
+const SportSelectors<FootBall_PlayArea>& FootBall_PlayArea::selectors() {
+    static constexpr SportSelectors<FootBall_PlayArea> kSelectors{
+        .throws = {&FootBall_PlayArea::Throw_FootBall_and_Bomb_Left, &FootBall_PlayArea::Throw_FootBall_and_Bomb_Right},
+        .resets = {&FootBall_PlayArea::Throw_FootBall_and_Bomb_Left_Reset,
+                   &FootBall_PlayArea::Throw_FootBall_and_Bomb_Right_Reset},
+        .ballHits = {&FootBall_PlayArea::FootBall_Animation_Left, &FootBall_PlayArea::FootBall_Animation_Right},
+    };
+    return kSelectors;
 }

@@ -3,21 +3,14 @@
 #include "sports/SportsPlayArea.h"
 
 namespace engine {
-class FiniteTimeAction;
 class Node;
-class Scene;
 } // namespace engine
 
 // The football throw-and-catch game (level 17, world 3) on the sports mechanism.
 // Two players kick footballs and bombs up from the pitch; a tapped ball
 // flies into the net, somewhere across its width.
-class FootBall_PlayArea : public SportsPlayArea {
+class FootBall_PlayArea : public SportGame<FootBall_PlayArea, GameKind::FootBall, Sport::FootBall> {
 public:
-    static engine::Scene* scene();
-    static FootBall_PlayArea* create();
-    GameKind gameKind() const override { return GameKind::FootBall; }
-    Sport sport() const override { return Sport::FootBall; }
-
     // The sides' repeating throw selectors: PlayAction starts them, time-up stops them.
     void Throw_FootBall_and_Bomb_Left();
     void Throw_FootBall_and_Bomb_Right();
@@ -28,9 +21,6 @@ public:
     void FootBall_Animation_Left(int slot, engine::Point p);
     void FootBall_Animation_Right(int slot, engine::Point p);
 
-protected:
-    void scheduleThrow(Side s, float intervalSeconds) override;
-    void unscheduleThrows() override;
-    engine::FiniteTimeAction* makeResetCall(Side s, int slot) override;
-    void runBallHitEffect(Side s, int slot, engine::Point p) override;
+    // The selectors above by side, for the sports mechanism.
+    static const SportSelectors<FootBall_PlayArea>& selectors();
 };

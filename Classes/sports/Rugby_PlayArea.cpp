@@ -1,16 +1,5 @@
 #include "sports/Rugby_PlayArea.h"
 
-#include "engine/actions/CallActions.h"
-#include "engine/scene/Scene.h"
-
-engine::Scene* Rugby_PlayArea::scene() {
-    return sceneWithLayer(create(), "Rugby_PlayArea");
-}
-
-Rugby_PlayArea* Rugby_PlayArea::create() {
-    return engine::createObject<Rugby_PlayArea>();
-}
-
 void Rugby_PlayArea::Throw_Rugby_and_Bomb_Left() {
     launchThrow(Side::Left);
 }
@@ -35,28 +24,11 @@ void Rugby_PlayArea::Rugby_Animation_Right(int slot, engine::Point p) {
     showBallHit(Side::Right, slot, p);
 }
 
-void Rugby_PlayArea::scheduleThrow(Side s, float intervalSeconds) {
-    if (s == Side::Left)
-        schedule(&Rugby_PlayArea::Throw_Rugby_and_Bomb_Left, intervalSeconds);
-    else
-        schedule(&Rugby_PlayArea::Throw_Rugby_and_Bomb_Right, intervalSeconds);
-}
-
-void Rugby_PlayArea::unscheduleThrows() {
-    unschedule(&Rugby_PlayArea::Throw_Rugby_and_Bomb_Left);
-    unschedule(&Rugby_PlayArea::Throw_Rugby_and_Bomb_Right);
-}
-
-engine::FiniteTimeAction* Rugby_PlayArea::makeResetCall(Side s, int slot) {
-    // The slot index rides in the action by value.
-    if (s == Side::Left)
-        return engine::CallFuncND::create(this, &Rugby_PlayArea::Throw_Rugby_and_Bomb_Left_Reset, slot);
-    return engine::CallFuncND::create(this, &Rugby_PlayArea::Throw_Rugby_and_Bomb_Right_Reset, slot);
-}
-
-void Rugby_PlayArea::runBallHitEffect(Side s, int slot, engine::Point p) {
-    if (s == Side::Left)
-        Rugby_Animation_Left(slot, p);
-    else
-        Rugby_Animation_Right(slot, p);
+const SportSelectors<Rugby_PlayArea>& Rugby_PlayArea::selectors() {
+    static constexpr SportSelectors<Rugby_PlayArea> kSelectors{
+        .throws = {&Rugby_PlayArea::Throw_Rugby_and_Bomb_Left, &Rugby_PlayArea::Throw_Rugby_and_Bomb_Right},
+        .resets = {&Rugby_PlayArea::Throw_Rugby_and_Bomb_Left_Reset, &Rugby_PlayArea::Throw_Rugby_and_Bomb_Right_Reset},
+        .ballHits = {&Rugby_PlayArea::Rugby_Animation_Left, &Rugby_PlayArea::Rugby_Animation_Right},
+    };
+    return kSelectors;
 }

@@ -3,22 +3,15 @@
 #include "sports/SportsPlayArea.h"
 
 namespace engine {
-class FiniteTimeAction;
 class Node;
-class Scene;
 } // namespace engine
 
 // The rugby throw-and-catch game (level 1, world 1) on the sports mechanism.
 // One player throws rugby balls and bombs (the Right player stands hidden
 // and never throws in world 1); a tapped ball flies over the posts and
 // drops behind them. A cat peeks over the building and meows when tapped.
-class Rugby_PlayArea : public SportsPlayArea {
+class Rugby_PlayArea : public SportGame<Rugby_PlayArea, GameKind::Rugby, Sport::Rugby> {
 public:
-    static engine::Scene* scene();
-    static Rugby_PlayArea* create();
-    GameKind gameKind() const override { return GameKind::Rugby; }
-    Sport sport() const override { return Sport::Rugby; }
-
     // The sides' repeating throw selectors: PlayAction starts them, time-up stops them.
     void Throw_Rugby_and_Bomb_Left();
     void Throw_Rugby_and_Bomb_Right();
@@ -29,9 +22,6 @@ public:
     void Rugby_Animation_Left(int slot, engine::Point p);
     void Rugby_Animation_Right(int slot, engine::Point p);
 
-protected:
-    void scheduleThrow(Side s, float intervalSeconds) override;
-    void unscheduleThrows() override;
-    engine::FiniteTimeAction* makeResetCall(Side s, int slot) override;
-    void runBallHitEffect(Side s, int slot, engine::Point p) override;
+    // The selectors above by side, for the sports mechanism.
+    static const SportSelectors<Rugby_PlayArea>& selectors();
 };

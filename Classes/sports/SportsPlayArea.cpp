@@ -80,10 +80,6 @@ bool SportsPlayArea::BuildScene() {
     buildSide(Side::Right);
     buildHandHint();
     buildStarterBall();
-    buildTouchRipple(this);
-    buildResultPopUp(*this);
-    showSoundStates();
-    armBackKey();
     return true;
 }
 

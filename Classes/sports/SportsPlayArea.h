@@ -1,8 +1,10 @@
 #pragma once
 
 #include "engine/actions/Animate.h"
+#include "engine/actions/CallActions.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Sprite.h"
+#include "frame/GameLayer.h"
 #include "frame/PlayArea.h"
 #include "sports/SportsTable.h"
 
@@ -47,8 +49,9 @@ struct SportsSide {
 // The four sports games (BasketBall, FootBall, Rugby, Tennis) on the round
 // frame: one scene build, one throw engine and one touch rule, driven by the
 // sport's row of the sports table. Each game class names its sport and fills
-// the hooks below with its own operations (Throw_Rugby_and_Bomb_Left ...), so
-// the schedules and call actions carry the game's names.
+// the hooks below with its own operations (Throw_Rugby_and_Bomb_Left ...)
+// through its table of them (SportGame, below), so the schedules and call
+// actions carry the game's names.
 //
 // The round: the Left thrower throws the StarterBall in; its first tap starts
 // the countdown; at Go PlayAction starts the clock and the throws (the Right
@@ -144,4 +147,41 @@ private:
     void bombBlast(Side s, int slot, engine::Point p);
     void relayerInFlight(Side s, int slot);
     void storeTouchPoint(const engine::TouchSet& touches);
+};
+
+// A sport's named selectors, by side (Left, then Right): the repeating throw,
+// the end of a flight (the slot's sprite and the slot index) and the hand at
+// a ball hit. Each sport's class keeps one such table.
+template <class Game> struct SportSelectors {
+    std::array<void (Game::*)(), kSideCount> throws;
+    std::array<void (Game::*)(engine::Node*, int), kSideCount> resets;
+    std::array<void (Game::*)(int, engine::Point), kSideCount> ballHits;
+};
+
+// One sport's class: its frame row and sport, and the four game operations
+// of SportsPlayArea run from the class's table (Game::selectors()), so the
+// schedules and call actions carry the sport's own names.
+template <class Game, GameKind kKind, Sport kSport> class SportGame : public GameLayer<Game, kKind, SportsPlayArea> {
+public:
+    Sport sport() const override { return kSport; }
+
+protected:
+    void scheduleThrow(Side s, float intervalSeconds) override {
+        this->schedule(Game::selectors().throws[index(s)], intervalSeconds);
+    }
+    void unscheduleThrows() override {
+        for (auto selector : Game::selectors().throws)
+            this->unschedule(selector);
+    }
+    // The slot index rides in the action by value.
+    engine::FiniteTimeAction* makeResetCall(Side s, int slot) override {
+        return engine::CallFuncND::create(game(), Game::selectors().resets[index(s)], slot);
+    }
+    void runBallHitEffect(Side s, int slot, engine::Point p) override {
+        (game()->*Game::selectors().ballHits[index(s)])(slot, p);
+    }
+
+private:
+    Game* game() { return static_cast<Game*>(this); }
+    static std::size_t index(Side s) { return static_cast<std::size_t>(s); }
 };

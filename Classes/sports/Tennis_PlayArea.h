@@ -3,21 +3,14 @@
 #include "sports/SportsPlayArea.h"
 
 namespace engine {
-class FiniteTimeAction;
 class Node;
-class Scene;
 } // namespace engine
 
 // The tennis throw-and-catch game (level 9, world 2) on the sports mechanism.
 // Two ball machines shoot tennis balls and bombs; a tapped ball flies off
 // over the net.
-class Tennis_PlayArea : public SportsPlayArea {
+class Tennis_PlayArea : public SportGame<Tennis_PlayArea, GameKind::Tennis, Sport::Tennis> {
 public:
-    static engine::Scene* scene();
-    static Tennis_PlayArea* create();
-    GameKind gameKind() const override { return GameKind::Tennis; }
-    Sport sport() const override { return Sport::Tennis; }
-
     // The sides' repeating throw selectors: PlayAction starts them, time-up stops them.
     void Throw_Tennis_and_Bomb_Left();
     void Throw_Tennis_and_Bomb_Right();
@@ -28,9 +21,6 @@ public:
     void Tennis_Animation_Left(int slot, engine::Point p);
     void Tennis_Animation_Right(int slot, engine::Point p);
 
-protected:
-    void scheduleThrow(Side s, float intervalSeconds) override;
-    void unscheduleThrows() override;
-    engine::FiniteTimeAction* makeResetCall(Side s, int slot) override;
-    void runBallHitEffect(Side s, int slot, engine::Point p) override;
+    // The selectors above by side, for the sports mechanism.
+    static const SportSelectors<Tennis_PlayArea>& selectors();
 };

@@ -62,7 +62,7 @@ class DelayTime : public ActionInterval {
 public:
     static DelayTime* create(float durationSeconds);
     bool init(float durationSeconds) { return initWithDuration(durationSeconds); }
-    void update(float progress) override {}
+    void update(float /*progress*/) override {}
 };
 
 } // namespace engine

@@ -5,4 +5,5 @@ list(APPEND ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/EventSink.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Log.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Notification.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FileUtils.cpp
 )

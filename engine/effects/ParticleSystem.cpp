@@ -1,10 +1,10 @@
 #include "engine/effects/ParticleSystem.h"
 
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/effects/EmbeddedImage.h"
 #include "engine/effects/PropertyList.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/render/Renderer.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "engine/effects/RenderTexture.h"
 
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/render/SdlRenderer.h"
 
 #include <SDL.h>

@@ -27,6 +27,7 @@ public:
     // be made. The picture starts transparent.
     static RenderTexture* create(int widthPixels, int heightPixels);
     bool init(int widthPixels, int heightPixels);
+    using Node::init;
 
     // Starts drawing on top of the picture as it is.
     void begin();

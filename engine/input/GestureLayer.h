@@ -46,21 +46,21 @@ public:
     void touchesCancelled(const TouchSet& touches) override;
 
     // Raw touches, after the bookkeeping, with the set the layer got.
-    virtual void onRawTouchesBegan(const TouchSet& touches) {}
-    virtual void onRawTouchesMoved(const TouchSet& touches) {}
-    virtual void onRawTouchesEnded(const TouchSet& touches) {}
-    virtual void onRawTouchesCancelled(const TouchSet& touches) {}
+    virtual void onRawTouchesBegan(const TouchSet& /*touches*/) {}
+    virtual void onRawTouchesMoved(const TouchSet& /*touches*/) {}
+    virtual void onRawTouchesEnded(const TouchSet& /*touches*/) {}
+    virtual void onRawTouchesCancelled(const TouchSet& /*touches*/) {}
 
     // Gestures of the first finger (GL locations, design points).
-    virtual void onTap(Point location) {}
+    virtual void onTap(Point /*location*/) {}
     // Follows the second tap's onTap.
-    virtual void onDoubleTap(Point location) {}
-    virtual void onLongTap(Point location) {}
-    virtual void onSwipe(SwipeDirection direction, Point start, Point end) {}
+    virtual void onDoubleTap(Point /*location*/) {}
+    virtual void onLongTap(Point /*location*/) {}
+    virtual void onSwipe(SwipeDirection /*direction*/, Point /*start*/, Point /*end*/) {}
     // The first finger down, its moves and its lift.
-    virtual void onSinglePointBegan(Point location) {}
-    virtual void onSinglePointMoved(Point location) {}
-    virtual void onSinglePointEnded(Point location) {}
+    virtual void onSinglePointBegan(Point /*location*/) {}
+    virtual void onSinglePointMoved(Point /*location*/) {}
+    virtual void onSinglePointEnded(Point /*location*/) {}
 
     void onExit() override;
     void cleanup() override;

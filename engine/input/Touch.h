@@ -43,9 +43,9 @@ class TargetedTouchDelegate {
 public:
     virtual ~TargetedTouchDelegate() = default;
     virtual bool touchBegan(Touch* touch) = 0;
-    virtual void touchMoved(Touch* touch) {}
-    virtual void touchEnded(Touch* touch) {}
-    virtual void touchCancelled(Touch* touch) {}
+    virtual void touchMoved(Touch* /*touch*/) {}
+    virtual void touchEnded(Touch* /*touch*/) {}
+    virtual void touchCancelled(Touch* /*touch*/) {}
 };
 
 // A handler that gets the set of touches nobody swallowed, all at once. Never
@@ -53,10 +53,10 @@ public:
 class StandardTouchDelegate {
 public:
     virtual ~StandardTouchDelegate() = default;
-    virtual void touchesBegan(const TouchSet& touches) {}
-    virtual void touchesMoved(const TouchSet& touches) {}
-    virtual void touchesEnded(const TouchSet& touches) {}
-    virtual void touchesCancelled(const TouchSet& touches) {}
+    virtual void touchesBegan(const TouchSet& /*touches*/) {}
+    virtual void touchesMoved(const TouchSet& /*touches*/) {}
+    virtual void touchesEnded(const TouchSet& /*touches*/) {}
+    virtual void touchesCancelled(const TouchSet& /*touches*/) {}
 };
 
 } // namespace engine

@@ -331,7 +331,7 @@ void TouchInput::end(int id, Point viewLocation) {
     m_dispatcher.dispatch(TouchPhase::Ended, {touch.get()});
 }
 
-void TouchInput::cancel(int id, Point viewLocation) {
+void TouchInput::cancel(int id, Point /*viewLocation*/) {
     auto it = m_active.find(id);
     if (it == m_active.end()) return;
     RefPtr<Touch> touch = it->second;

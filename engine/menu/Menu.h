@@ -92,7 +92,7 @@ protected:
     // Asked at the end of the tracked touch, after its item is unselected:
     // whether that item is activated. A menu that tells taps from drags
     // answers from the touch's path; the plain menu always activates.
-    virtual bool activatesAtEnd(Touch* touch) const { return true; }
+    virtual bool activatesAtEnd(Touch* /*touch*/) const { return true; }
 
 private:
     MenuState m_state = MenuState::Waiting;

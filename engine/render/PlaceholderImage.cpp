@@ -1,6 +1,6 @@
 #include "engine/render/PlaceholderImage.h"
 
-#include "engine/text/Font.h"
+#include "engine/render/Font.h"
 
 #include <SDL.h>
 

@@ -1,7 +1,7 @@
 #include "engine/render/Texture.h"
 
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/render/ImageHeader.h"
 #include "engine/render/PlaceholderImage.h"
 

@@ -28,12 +28,12 @@ public:
     bool isKeypadEnabled() const { return m_keypadEnabled; }
 
     // All-at-once callbacks (empty by default).
-    void touchesBegan(const TouchSet& touches) override {}
-    void touchesMoved(const TouchSet& touches) override {}
-    void touchesEnded(const TouchSet& touches) override {}
-    void touchesCancelled(const TouchSet& touches) override {}
+    void touchesBegan(const TouchSet& /*touches*/) override {}
+    void touchesMoved(const TouchSet& /*touches*/) override {}
+    void touchesEnded(const TouchSet& /*touches*/) override {}
+    void touchesCancelled(const TouchSet& /*touches*/) override {}
     // Targeted callbacks, used when registerWithTouchDispatcher registers one.
-    bool touchBegan(Touch* touch) override { return false; }
+    bool touchBegan(Touch* /*touch*/) override { return false; }
     // Back key (empty by default).
     void keyBackClicked() override {}
 

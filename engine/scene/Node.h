@@ -164,7 +164,7 @@ public:
     // Draws this node and its children (skipped when hidden).
     virtual void visit(Renderer& renderer, const AffineTransform& parentToWorld);
     // Draws the node itself; `toWorld` is its node-to-world transform.
-    virtual void draw(Renderer& renderer, const AffineTransform& toWorld) {}
+    virtual void draw(Renderer& /*renderer*/, const AffineTransform& /*toWorld*/) {}
 
     // --- Introspection (the runner's dump) ------------------------------------
     // A type name: game classes report their own class name.

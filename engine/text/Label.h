@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/render/Font.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
-#include "engine/text/Font.h"
 
 #include <string>
 
@@ -24,6 +24,7 @@ public:
                          TextAlignment alignment = TextAlignment::Center);
     bool init(const std::string& text, const std::string& fontName, float fontSize, Size dimensions,
               TextAlignment alignment);
+    using Node::init;
 
     void setString(const std::string& text);
     const std::string& string() const { return m_text; }

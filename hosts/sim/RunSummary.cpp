@@ -1,6 +1,6 @@
 #include "hosts/sim/RunSummary.h"
 
-#include "engine/platform/HostServices.h"
+#include "engine/host/HostServices.h"
 #include "shell/LevelTable.h"
 
 #include <algorithm>

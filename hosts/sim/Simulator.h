@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/platform/HostServices.h"
+#include "engine/host/HostServices.h"
 #include "engine/render/Renderer.h"
 #include "hosts/sim/RunSummary.h"
 #include "hosts/sim/SimOptions.h"

@@ -21,11 +21,11 @@ using attack::CheckFailure;
 using attack::StoreModel;
 
 runner::ImageSizes sizes() {
-    auto path = std::filesystem::temp_directory_path() / "attack-harness-sizes.tsv";
+    const runner::TempDir temp("attack-harness");
+    const auto path = temp.path() / "sizes.tsv";
     std::ofstream(path) << "# test sizes\nMap_Blank.png\t96\t96\nBall.png\t50\t40\n";
     runner::ImageSizes table;
     EXPECT_TRUE(table.load(path.string()));
-    std::filesystem::remove(path);
     return table;
 }
 

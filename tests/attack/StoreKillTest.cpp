@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/store/JsonFileStore.h"
+#include "support/TempDirTest.h"
 
 #include <gtest/gtest.h>
 #include <jansson.h>
@@ -162,22 +163,6 @@ bool awaitReady(int fd, std::string* before = nullptr) {
     }
 }
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "attack-store-XXXXXX").string();
-        if (mkdtemp(pattern.data())) m_path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(m_path, ec);
-    }
-    const fs::path& path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
-
 // What a new process loads from the file, listed by a fresh child: the
 // store's own reading, in a process that holds nothing else of it.
 struct Loaded {
@@ -268,7 +253,7 @@ int highestStarted(const std::string& report, int fallback) {
 }
 
 TEST(StoreKillTest, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewValues) {
-    TempDir dir;
+    const runner::TempDir dir("attack-store");
     ASSERT_FALSE(dir.path().empty());
     const std::string path = (dir.path() / "settings.json").string();
     constexpr int kKills = 520;
@@ -345,7 +330,7 @@ std::optional<std::string> tornReason(const std::string& text, std::map<std::str
 // Depends on the store holding a lock on its directory: today the second
 // process writes as well, and each truncates the other's temporary file.
 TEST(StoreTwoProcessesTest, TheSecondIsRefusedAndNoReadSeesATornFile) {
-    TempDir dir;
+    const runner::TempDir dir("attack-store");
     ASSERT_FALSE(dir.path().empty());
     const std::string path = (dir.path() / "settings.json").string();
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "engine/platform/FileUtils.h"
+#include "engine/base/FileUtils.h"
+#include "support/TempDirTest.h"
 
 #include <filesystem>
 #include <fstream>
@@ -17,18 +18,10 @@ namespace enginetest {
 class TempResourceDir {
 public:
     TempResourceDir() {
-        static int counter = 0;
-        m_path = std::filesystem::temp_directory_path() /
-                 ("grubble-resources-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
-        std::filesystem::create_directories(m_path);
         m_savedPaths = engine::FileUtils::shared().searchPaths();
         engine::FileUtils::shared().setSearchPaths({m_path.string()});
     }
-    ~TempResourceDir() {
-        engine::FileUtils::shared().setSearchPaths(m_savedPaths);
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
+    ~TempResourceDir() { engine::FileUtils::shared().setSearchPaths(m_savedPaths); }
     TempResourceDir(const TempResourceDir&) = delete;
     TempResourceDir& operator=(const TempResourceDir&) = delete;
 
@@ -39,7 +32,8 @@ public:
     }
 
 private:
-    std::filesystem::path m_path;
+    const runner::TempDir m_temp{"grubble-resources"};
+    const std::filesystem::path& m_path = m_temp.path();
     std::vector<std::string> m_savedPaths;
 };
 

@@ -4,7 +4,7 @@
 
 #include "FuzzSupport.h"
 
-#include "engine/platform/FileUtils.h"
+#include "engine/base/FileUtils.h"
 #include "engine/render/Texture.h"
 
 #include <SDL.h>

@@ -4,9 +4,9 @@
 #include "FuzzSupport.h"
 #include "engine/EngineFixture.h"
 
+#include "engine/base/FileUtils.h"
 #include "engine/base/Ref.h"
 #include "engine/effects/ParticleSystem.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/render/Texture.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -5,7 +5,7 @@
 #include "FuzzSupport.h"
 
 #include "engine/base/EventSink.h"
-#include "engine/platform/HostServices.h"
+#include "engine/host/HostServices.h"
 #include "hosts/sim/ScriptLine.h"
 
 #include <algorithm>

@@ -8,9 +8,9 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioEngine.h"
+#include "engine/base/FileUtils.h"
 #include "engine/base/Random.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/HostServices.h"
+#include "engine/host/HostServices.h"
 #include "engine/platform/JavaBridge.h"
 #include "engine/platform/JavaBridgeRecording.h"
 #include "engine/store/MemoryStore.h"

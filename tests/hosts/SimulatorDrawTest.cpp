@@ -5,6 +5,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "support/TempDirTest.h"
 
 #include <gtest/gtest.h>
 
@@ -32,9 +33,9 @@ int runScript(Simulator& simulator, const std::string& script) {
 // Without --draw nothing is drawn, every frame still runs, and a shot draws
 // the frame it saves.
 TEST(SimulatorDrawTest, HeadlessFramesDrawNothingButAShotDoes) {
-    std::string pattern = (fs::temp_directory_path() / "hosts-sim-draw-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const fs::path dir = pattern;
+    const runner::TempDir temp("hosts-sim-draw");
+    const fs::path dir = temp.path();
+    ASSERT_FALSE(dir.empty());
     SimOptions options;
     options.dataDir = (dir / "data").string();
     options.seed = 1;
@@ -57,8 +58,6 @@ TEST(SimulatorDrawTest, HeadlessFramesDrawNothingButAShotDoes) {
         EXPECT_TRUE(fs::exists(dir / "shot.png"));
     }
     engine::Director::shared().reset();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }
 
 } // namespace

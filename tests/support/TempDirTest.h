@@ -1,7 +1,7 @@
 #pragma once
 
-// A test in a new temporary folder, which goes when the test ends, and the
-// file and shell helpers of tests that run the game's programs.
+// Temporary folders of tests (TempDir, and TempDirTest: a test in one), and
+// the file and shell helpers of tests that run the game's programs.
 
 #include <gtest/gtest.h>
 
@@ -29,18 +29,40 @@ inline std::string shellQuoted(const std::string& text) {
     return out + "'";
 }
 
+// A new folder of its own in the temporary folder, named from `prefix` and
+// made unique (other test runs on the machine share the temporary folder);
+// it goes, with everything in it, when the object does. A folder that can't
+// be made fails the running test, and path() is empty.
+class TempDir {
+public:
+    explicit TempDir(const std::string& prefix = "grubblestomps-test") {
+        std::string pattern = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
+        if (mkdtemp(pattern.data()))
+            m_path = pattern;
+        else
+            ADD_FAILURE() << "no temporary folder " << pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        if (!m_path.empty()) fs::remove_all(m_path, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const fs::path& path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
 class TempDirTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "grubblestomps-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
+        m_dir = m_temp.path();
+        ASSERT_FALSE(m_dir.empty());
     }
 
+    TempDir m_temp;
     fs::path m_dir;
 };
 

@@ -14,7 +14,7 @@ class Receiver : public Node {
 public:
     void plain() { calls.push_back("plain"); }
     void withNode(Node* node) { calls.push_back(node == expectedNode ? "node" : "other node"); }
-    void withInt(Node* node, int value) { calls.push_back("int " + std::to_string(value)); }
+    void withInt(Node* /*node*/, int value) { calls.push_back("int " + std::to_string(value)); }
     struct Cell {
         short column;
         short row;

@@ -1,7 +1,9 @@
 #include "engine/audio/SdlMixerAudioEngine.h"
 
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
-#include "engine/platform/FileUtils.h"
+#include "support/CollectingLogSink.h"
+#include "support/TempDirTest.h"
 
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -20,24 +22,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-class CollectingLogSink final : public engine::LogSink {
-public:
-    void engineLog(std::string_view text) override { lines.emplace_back(text); }
-    void platformLog(engine::LogPriority, std::string_view, std::string_view text) override {
-        lines.emplace_back(text);
-    }
-    void messageBox(std::string_view, std::string_view text) override { lines.emplace_back(text); }
-
-    int countMentioning(const std::string& word) const {
-        int count = 0;
-        for (const auto& line : lines)
-            if (line.find(word) != std::string::npos) ++count;
-        return count;
-    }
-
-    std::vector<std::string> lines;
-};
 
 void putLittleEndian(std::ofstream& out, uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i)
@@ -70,9 +54,8 @@ class SdlMixerAudioEngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        m_dir = fs::temp_directory_path() / ("audio-test-" + std::to_string(getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(m_dir);
+        m_dir = m_temp.path();
+        ASSERT_FALSE(m_dir.empty());
         writeTinyWav(m_dir / "beep.wav");
         std::ofstream(m_dir / "garbage.wav", std::ios::binary) << "this is not a sound file at all";
         m_savedSearchPaths = engine::FileUtils::shared().searchPaths();
@@ -83,13 +66,12 @@ protected:
     void TearDown() override {
         engine::setLogSink(nullptr);
         engine::FileUtils::shared().setSearchPaths(m_savedSearchPaths);
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
     }
 
+    const runner::TempDir m_temp{"audio-test"};
     fs::path m_dir;
     std::vector<std::string> m_savedSearchPaths;
-    CollectingLogSink m_log;
+    runner::CollectingLogSink m_log{runner::CollectingLogSink::Also::PlatformAndMessageBoxTexts};
 };
 
 TEST_F(SdlMixerAudioEngineTest, PlaysMoreLoopedEffectsThanTheMixerStartsWith) {
@@ -145,8 +127,8 @@ TEST_F(SdlMixerAudioEngineTest, MissingAndUndecodableFilesAreSkippedWithOneLogLi
     audio.stopEffect(2);
     EXPECT_FALSE(audio.isEffectPlaying(1));
     EXPECT_FALSE(audio.isMusicPlaying());
-    EXPECT_EQ(m_log.countMentioning("garbage.wav"), 1);
-    EXPECT_EQ(m_log.countMentioning("missing.wav"), 1);
+    EXPECT_EQ(m_log.countContaining("garbage.wav"), 1u);
+    EXPECT_EQ(m_log.countContaining("missing.wav"), 1u);
     EXPECT_EQ(m_log.lines.size(), 2u);
 
     // A good file still plays afterwards, as music too.
@@ -200,7 +182,7 @@ TEST_F(SdlMixerAudioEngineTest, AFailedOpenThroughAlsaPrintsNothingOnStandardErr
     EXPECT_EQ(printed.find("ALSA lib"), std::string::npos) << printed;
     // A machine with a sound card opens it; one without says so in the log.
     if (!open) {
-        EXPECT_EQ(m_log.countMentioning("audio: "), 1) << printed;
+        EXPECT_EQ(m_log.countContaining("audio: "), 1u) << printed;
     }
 }
 

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "engine/TempResourceDir.h"
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/View.h"
+#include "support/CollectingLogSink.h"
 
 #include <gtest/gtest.h>
 
@@ -21,20 +22,7 @@
 
 namespace effectstest {
 
-// Collects engine log lines while installed.
-class CollectingLogSink final : public engine::LogSink {
-public:
-    CollectingLogSink() { engine::setLogSink(this); }
-    ~CollectingLogSink() override { engine::setLogSink(nullptr); }
-    void engineLog(std::string_view text) override { lines.emplace_back(text); }
-    void platformLog(engine::LogPriority, std::string_view, std::string_view) override {}
-    void messageBox(std::string_view, std::string_view) override {}
-    std::size_t countContaining(std::string_view part) const {
-        return static_cast<std::size_t>(std::count_if(
-            lines.begin(), lines.end(), [&](const std::string& line) { return line.find(part) != std::string::npos; }));
-    }
-    std::vector<std::string> lines;
-};
+using runner::CollectingLogSink;
 
 // Keeps every quad and triangle list drawn (in design space).
 class RecordingRenderer final : public engine::Renderer {

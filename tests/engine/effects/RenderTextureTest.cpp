@@ -3,6 +3,7 @@
 #include "engine/scene/Sprite.h"
 
 #include "EffectsTestSupport.h"
+#include "support/TempDirTest.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -49,14 +50,11 @@ class RenderTextureTest : public effectstest::SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        m_dir = std::filesystem::temp_directory_path() / ("grubble-rt-" + std::to_string(getpid()));
+        m_dir = m_temp.path();
+        ASSERT_FALSE(m_dir.empty());
         ASSERT_TRUE(engine::FileUtils::shared().setWritablePath(m_dir.string()));
     }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
-        SceneTest::TearDown();
-    }
+    const runner::TempDir m_temp{"grubble-rt"};
     std::filesystem::path m_dir;
 };
 

@@ -1,21 +1,13 @@
 #include "engine/platform/JavaBridgeRecording.h"
 #include "engine/base/EventSink.h"
 #include "engine/base/Log.h"
+#include "support/CollectingLogSink.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using engine::JavaCall;
-
-struct CapturingLogSink final : engine::LogSink {
-    std::vector<std::string> lines;
-    void engineLog(std::string_view text) override { lines.emplace_back(text); }
-    void platformLog(engine::LogPriority, std::string_view, std::string_view text) override {
-        lines.emplace_back(text);
-    }
-    void messageBox(std::string_view, std::string_view) override {}
-};
 
 class RecordingJavaBridge : public ::testing::Test {
 protected:
@@ -29,7 +21,7 @@ protected:
     }
 
     engine::CollectingEventSink m_events;
-    CapturingLogSink m_log;
+    runner::CollectingLogSink m_log{runner::CollectingLogSink::Also::PlatformTexts};
     engine::RecordingJavaBridge m_bridge;
 };
 

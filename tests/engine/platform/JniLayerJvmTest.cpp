@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/JniJavaBridge.h"
 #include "engine/platform/JniLayer.h"
+#include "support/CollectingLogSink.h"
 
 #include <gtest/gtest.h>
 
@@ -70,15 +71,6 @@ JavaVM* sharedJvm() {
     return vm;
 }
 
-struct CapturingLogSink final : engine::LogSink {
-    std::vector<std::string> lines;
-    void engineLog(std::string_view text) override { lines.emplace_back(text); }
-    void platformLog(engine::LogPriority, std::string_view, std::string_view text) override {
-        lines.emplace_back(text);
-    }
-    void messageBox(std::string_view, std::string_view) override {}
-};
-
 class JniLayer : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -128,7 +120,7 @@ protected:
     }
 
     JNIEnv* m_env = nullptr;
-    CapturingLogSink m_log;
+    runner::CollectingLogSink m_log{runner::CollectingLogSink::Also::PlatformTexts};
 };
 
 TEST_F(JniLayer, KeepsTheVmAndGivesThisThreadsEnvironment) {

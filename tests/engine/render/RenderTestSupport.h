@@ -2,8 +2,9 @@
 
 #include "engine/TempResourceDir.h"
 #include "engine/base/Color.h"
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
-#include "engine/platform/FileUtils.h"
+#include "support/CollectingLogSink.h"
 
 #include <SDL.h>
 
@@ -24,22 +25,7 @@ inline void PrintTo(const Color4B& c, std::ostream* os) {
 
 namespace rendertest {
 
-// Collects engine log lines while installed.
-class CollectingLogSink final : public engine::LogSink {
-public:
-    CollectingLogSink() { engine::setLogSink(this); }
-    ~CollectingLogSink() override { engine::setLogSink(nullptr); }
-    void engineLog(std::string_view text) override { lines.emplace_back(text); }
-    void platformLog(engine::LogPriority, std::string_view, std::string_view) override {}
-    void messageBox(std::string_view, std::string_view) override {}
-
-    std::size_t countContaining(std::string_view part) const {
-        return static_cast<std::size_t>(std::count_if(
-            lines.begin(), lines.end(), [&](const std::string& line) { return line.find(part) != std::string::npos; }));
-    }
-
-    std::vector<std::string> lines;
-};
+using runner::CollectingLogSink;
 
 using enginetest::TempResourceDir;
 

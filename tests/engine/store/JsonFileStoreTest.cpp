@@ -1,6 +1,7 @@
 #include "engine/store/JsonFileStore.h"
 #include "engine/base/EventSink.h"
 #include "engine/base/Log.h"
+#include "support/TempDirTest.h"
 
 #include <gtest/gtest.h>
 
@@ -47,9 +48,8 @@ std::vector<std::string> temporariesIn(const std::string& dir) {
 class JsonFileStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = ::testing::TempDir() + "store-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
+        m_dir = m_temp.path().string();
+        ASSERT_FALSE(m_dir.empty());
         m_path = m_dir + "/UserDefault.json";
         engine::setEventSink(&m_events);
         engine::setLogSink(&m_logToEvents);
@@ -57,7 +57,6 @@ protected:
     void TearDown() override {
         engine::setLogSink(nullptr);
         engine::setEventSink(nullptr);
-        fs::remove_all(m_dir);
     }
     size_t logLineCount() const { return m_events.linesStartingWith("log ").size(); }
     // An empty folder but for the settings file with `text`, and no events yet.
@@ -70,6 +69,7 @@ protected:
 
     engine::CollectingEventSink m_events;
     engine::EventLogSink m_logToEvents;
+    const runner::TempDir m_temp{"store"};
     std::string m_dir;
     std::string m_path;
 };

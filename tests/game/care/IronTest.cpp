@@ -20,7 +20,6 @@ constexpr Point kSprayRest{250, 830};
 constexpr Point kIronRest{500, 830};
 // Every unscripted draw is 0, so all the drops lie here on a new garment.
 constexpr Point kDrops{325, 350};
-constexpr Point kAway{700, 500};
 
 class IronTest : public GarmentFixture {
 protected:

@@ -1,6 +1,8 @@
 // The headless runner's `java NAME ARG` reaches every native of the Java
 // part's calls into the library, through the game library linked as it is.
 
+#include "support/TempDirTest.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,9 +16,9 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(InboundCallsSimTest, EveryNativeIsReachedFromAScript) {
-    std::string pattern = (fs::temp_directory_path() / "shell-inbound-sim-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const fs::path dir = pattern;
+    const runner::TempDir temp("shell-inbound-sim");
+    const fs::path dir = temp.path();
+    ASSERT_FALSE(dir.empty());
     const fs::path script = dir / "inbound.sim";
     {
         std::ofstream out(script);
@@ -40,7 +42,6 @@ TEST(InboundCallsSimTest, EveryNativeIsReachedFromAScript) {
     for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
         output.append(buffer, n);
     const int status = pclose(pipe);
-    fs::remove_all(dir);
 
     EXPECT_EQ(status, 0) << output;
     for (const char* expected : {

@@ -3,10 +3,11 @@
 
 #include "ShellServicesFixture.h"
 
+#include "engine/base/FileUtils.h"
 #include "engine/menu/Menu.h"
-#include "engine/platform/FileUtils.h"
 #include "shell/Globals.h"
 #include "shell/TitleSettingsPanel.h"
+#include "support/TempDirTest.h"
 
 #include <gtest/gtest.h>
 
@@ -153,22 +154,17 @@ class TitleShareTest : public TitleSettingsPanelTest, public ::testing::WithPara
 protected:
     void SetUp() override {
         TitleSettingsPanelTest::SetUp();
-        // A folder of its own: other test runs on the machine share the temp folder.
-        std::string pattern = (fs::path(::testing::TempDir()) / "title-share-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
+        m_dir = m_temp.path();
+        ASSERT_FALSE(m_dir.empty());
         ASSERT_TRUE(engine::FileUtils::shared().setWritablePath(m_dir.string()));
         // A folder in the picture's place: no file can be written there.
         if (!saveWorks()) fs::create_directory(m_dir / "Image_Save.png");
-    }
-    void TearDown() override {
-        TitleSettingsPanelTest::TearDown();
-        fs::remove_all(m_dir);
     }
     bool saveWorks() const { return GetParam(); }
     fs::path picture() const { return m_dir / "Image_Save.png"; }
 
 private:
+    const runner::TempDir m_temp{"title-share"};
     fs::path m_dir;
 };
 

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "engine/EngineFixture.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/base/EventSink.h"
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/effects/ParticleSystem.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/View.h"
@@ -19,6 +20,7 @@
 #include "sports/FootBall_PlayArea.h"
 #include "sports/Rugby_PlayArea.h"
 #include "sports/Tennis_PlayArea.h"
+#include "support/CollectingLogSink.h"
 
 #include <gtest/gtest.h>
 
@@ -32,18 +34,7 @@
 
 namespace sportstest {
 
-// Collects engine log lines while installed.
-class CollectingLogSink final : public engine::LogSink {
-public:
-    void engineLog(std::string_view text) override { lines.emplace_back(text); }
-    void platformLog(engine::LogPriority, std::string_view, std::string_view) override {}
-    void messageBox(std::string_view, std::string_view) override {}
-    std::size_t countContaining(std::string_view part) const {
-        return static_cast<std::size_t>(std::count_if(
-            lines.begin(), lines.end(), [&](const std::string& line) { return line.find(part) != std::string::npos; }));
-    }
-    std::vector<std::string> lines;
-};
+using runner::CollectingLogSink;
 
 inline GameKind kindOf(Sport sport) {
     switch (sport) {
@@ -65,12 +56,7 @@ inline GameKind kindOf(Sport sport) {
 class SportsSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Director& director = engine::Director::shared();
-        director.reset();
-        engine::View& view = engine::View::shared();
-        view.setFrameSize({768, 1024});
-        view.setDesignResolutionSize({768, 1024}, engine::ResolutionPolicy::ExactFit);
-        director.setOpenGLView(&view);
+        enginetest::resetEngine();
         m_savedPaths = engine::FileUtils::shared().searchPaths();
         m_services.emplace();
         random = m_services->random;

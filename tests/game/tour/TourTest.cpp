@@ -3,6 +3,12 @@
 // then each level in turn found on the map (scrolled to), played by its
 // game's player from the dump to the result pop-up, its stars and stored
 // keys checked, and left by the pop-up's level button for the next.
+//
+// The whole event log of the tour is kept in tour-seed-3232.log beside this
+// file, its data folder written as DATA: any change to what the game does,
+// shows, sounds or stores shows up as a difference from it. When the game
+// changes on purpose, write the file anew from the build tree with
+//   GRUBBLESTOMPS_WRITE_TOUR_LOG=1 build/tests/game/tour/tour_tests
 
 #include "support/GamePlayers.h"
 #include "support/RunnerRound.h"
@@ -10,6 +16,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <string>
 
@@ -36,6 +43,29 @@ const DumpNode* mapStar(const Dump& map, int level) {
     if (!item) return nullptr;
     const int index = static_cast<int>(item - map.data());
     return findNode(map, [&](const DumpNode& n) { return n.parent == index && n.content.rfind("Star_", 0) == 0; });
+}
+
+// The log with every spelling of the data folder written as "DATA".
+std::string withDataDirNamed(std::string log, const std::string& dataDir) {
+    for (std::size_t at = log.find(dataDir); at != std::string::npos; at = log.find(dataDir, at + 4))
+        log.replace(at, dataDir.size(), "DATA");
+    return log;
+}
+
+// The first line where two logs part, with its number, for the failure.
+std::string firstDifference(const std::string& expected, const std::string& actual) {
+    std::size_t start = 0;
+    for (int line = 1;; ++line) {
+        const std::size_t expectedEnd = expected.find('\n', start);
+        const std::size_t actualEnd = actual.find('\n', start);
+        const std::string a =
+            expected.substr(start, expectedEnd == std::string::npos ? expectedEnd : expectedEnd - start);
+        const std::string b = actual.substr(start, actualEnd == std::string::npos ? actualEnd : actualEnd - start);
+        if (a != b || expectedEnd != actualEnd)
+            return "line " + std::to_string(line) + ":\n  kept: " + a + "\n  now:  " + b;
+        if (expectedEnd == std::string::npos) return "none";
+        start = expectedEnd + 1;
+    }
 }
 
 class TourTest : public TempDirTest {};
@@ -72,6 +102,18 @@ TEST_F(TourTest, EveryLevelFromTheMapIsPlayedToItsResultWithAStar) {
     }
     EXPECT_EQ(session.quit(), 0);
     std::cout << "tour: " << simulatedSeconds(session) << " s simulated\n";
+
+    const std::string log = withDataDirNamed(session.log, (m_dir / "data").string());
+    const fs::path kept = GRUBBLESTOMPS_TOUR_LOG;
+    if (const char* write = std::getenv("GRUBBLESTOMPS_WRITE_TOUR_LOG"); write && std::string(write) == "1") {
+        std::ofstream(kept, std::ios::binary) << log;
+        std::cout << "tour: log written to " << kept.string() << "\n";
+        return;
+    }
+    const std::string expected = readAll(kept);
+    ASSERT_FALSE(expected.empty()) << "no kept log at " << kept;
+    EXPECT_TRUE(log == expected) << "the tour's event log differs from " << kept.string() << " at "
+                                 << firstDifference(expected, log);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "engine/platform/FileUtils.h"
+#include "engine/base/FileUtils.h"
 
 #include <filesystem>
 #include <fstream>

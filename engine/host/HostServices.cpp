@@ -1,9 +1,9 @@
-#include "engine/platform/HostServices.h"
+#include "engine/host/HostServices.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/platform/JavaBridge.h"
 #include "engine/store/JsonFileStore.h"
 

@@ -1,5 +1,6 @@
 // Resource lookup through the search paths and the writable directory.
-#include "engine/platform/FileUtils.h"
+#include "engine/base/FileUtils.h"
+#include "support/TempDirTest.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,8 @@ using engine::FileUtils;
 class FileUtilsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("grubble-files-" + std::to_string(getpid()));
+        root = m_temp.path();
+        ASSERT_FALSE(root.empty());
         fs::create_directories(root / "first" / "images");
         fs::create_directories(root / "second" / "images");
         std::ofstream(root / "first" / "images" / "both.png") << "first";
@@ -23,8 +25,7 @@ protected:
         std::ofstream(root / "second" / "only-second.txt") << "2";
         files.setSearchPaths({(root / "first").string(), (root / "second").string()});
     }
-    void TearDown() override { fs::remove_all(root); }
-
+    const runner::TempDir m_temp{"grubble-files"};
     fs::path root;
     FileUtils files; // its own, not the process-wide one
 };

@@ -1,7 +1,7 @@
-#include "engine/text/Font.h"
+#include "engine/render/Font.h"
 
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
-#include "engine/platform/FileUtils.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
