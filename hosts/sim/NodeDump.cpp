@@ -26,19 +26,20 @@ void appendInt(std::string& out, long long value) {
     out.append(buffer, result.ptr);
 }
 
+void appendDescription(const engine::Node& node, std::string& line);
+
 void appendTree(const engine::Node& node, int depth, std::string& out) {
     out.append(static_cast<std::size_t>(depth) * 2, ' ');
-    out += describeNode(node);
+    appendDescription(node, out);
     out += '\n';
     // Drawing order: by z, then by arrival (a reordered child counts as new).
     for (const auto& child : node.childrenInDrawingOrder())
         appendTree(*child, depth + 1, out);
 }
 
-} // namespace
-
-std::string describeNode(const engine::Node& node) {
-    std::string line = node.typeName();
+// One node's line, appended: the dump writes every line into one buffer.
+void appendDescription(const engine::Node& node, std::string& line) {
+    line += node.typeName();
     line += " tag=";
     appendInt(line, node.tag());
     line += " pos=(";
@@ -66,10 +67,17 @@ std::string describeNode(const engine::Node& node) {
     const std::string content = node.describeContent();
     if (!content.empty()) {
         line += ' ';
-        line += engine::quoted(content);
+        engine::appendQuoted(line, content);
     }
     line += " actions=";
     appendInt(line, static_cast<long long>(node.numberOfRunningActions()));
+}
+
+} // namespace
+
+std::string describeNode(const engine::Node& node) {
+    std::string line;
+    appendDescription(node, line);
     return line;
 }
 
