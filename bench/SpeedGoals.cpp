@@ -391,6 +391,7 @@ double recordTour(const std::filesystem::path& dir, const std::filesystem::path&
 double runnerSeconds(const std::filesystem::path& script, const std::filesystem::path& dataDir) {
     std::filesystem::remove_all(dataDir);
     std::filesystem::create_directories(dataDir);
+    std::fflush(stdout); // or the child would write out our buffered lines again
     const pid_t pid = fork();
     if (pid == 0) {
         if (!std::freopen("/dev/null", "w", stdout)) _exit(126);

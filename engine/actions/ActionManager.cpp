@@ -3,6 +3,7 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -37,8 +38,9 @@ void ActionManager::removeAction(Action* action) {
 
 void ActionManager::removeAllActions(Node* target) {
     if (auto it = m_byTarget.find(target); it != m_byTarget.end()) {
-        // A copy: stopping an action may start or stop others.
-        const std::vector<Entry*> entries = it->second.entries;
+        // Taken out: stopping an action may start others on the node, which
+        // go into the node's list afresh (and stay).
+        const std::vector<Entry*> entries = std::exchange(it->second.entries, {});
         for (Entry* e : entries)
             if (!e->removed) markRemoved(*e);
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace engine {
 
@@ -78,7 +79,9 @@ void Scheduler::unschedule(Node* target, const SelectorKey& key) {
 
 void Scheduler::unscheduleAll(Node* target) {
     if (auto it = m_byTarget.find(target); it != m_byTarget.end()) {
-        const std::vector<Timer*> timers = it->second.timers;
+        // Taken out rather than copied: unscheduling runs no callback, so no
+        // timer of the node is made meanwhile.
+        const std::vector<Timer*> timers = std::exchange(it->second.timers, {});
         for (Timer* t : timers)
             if (!t->removed) markRemoved(*t);
     }
