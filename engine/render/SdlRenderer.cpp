@@ -44,6 +44,31 @@ bool isOpaque(SDL_Surface* surface) {
     return opaque;
 }
 
+// A texture of the surface's pixels in kSoftwarePixelFormat, converted
+// straight into the texture's own memory (no second copy of a large image
+// at any time); null when the software renderer can't make it.
+SDL_Texture* uploadInTargetFormat(SDL_Renderer* renderer, SDL_Surface* pixels) {
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, kSoftwarePixelFormat, SDL_TEXTUREACCESS_STREAMING, pixels->w, pixels->h);
+    if (!texture) return nullptr;
+    void* target = nullptr;
+    int pitch = 0;
+    bool converted = false;
+    if (SDL_LockTexture(texture, nullptr, &target, &pitch) == 0) {
+        if (SDL_MUSTLOCK(pixels)) SDL_LockSurface(pixels);
+        converted = SDL_ConvertPixels(pixels->w, pixels->h, pixels->format->format, pixels->pixels, pixels->pitch,
+                                      kSoftwarePixelFormat, target, pitch) == 0;
+        if (SDL_MUSTLOCK(pixels)) SDL_UnlockSurface(pixels);
+        SDL_UnlockTexture(texture);
+    }
+    if (!converted) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return texture;
+}
+
 Size viewOrPixels(Size view, int widthPixels, int heightPixels) {
     if (view.width > 0 && view.height > 0) return view;
     return {static_cast<float>(widthPixels), static_cast<float>(heightPixels)};
@@ -169,13 +194,7 @@ const SdlRenderer::DeviceTexture* SdlRenderer::deviceTexture(const Texture2D* te
     device.version = texture->version();
     SDL_Surface* pixels = texture->surface();
     device.opaque = isOpaque(pixels);
-    if (m_software) {
-        // Uploaded in the target's format (a copy; ours stays RGBA).
-        if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(pixels, kSoftwarePixelFormat, 0)) {
-            device.texture = SDL_CreateTextureFromSurface(m_renderer, converted);
-            SDL_FreeSurface(converted);
-        }
-    }
+    if (m_software) device.texture = uploadInTargetFormat(m_renderer, pixels);
     if (!device.texture) device.texture = SDL_CreateTextureFromSurface(m_renderer, pixels);
     if (!device.texture) {
         log("Texture \"%s\" can't be uploaded: %s", texture->fileName().c_str(), SDL_GetError());
