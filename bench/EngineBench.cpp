@@ -3,6 +3,7 @@
 //  - HeadlessStep: the main loop with no renderer (actions, timers, pool).
 //  - SoftwareDraw: the same loop drawn by the SDL2 software renderer at 768 × 1024.
 //  - PlainSdl: the same 500 quads drawn by plain SDL2 calls, for comparison.
+#include "bench/BenchEngine.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Random.h"
 #include "engine/render/SdlRenderer.h"
@@ -35,12 +36,8 @@ engine::RefPtr<engine::Texture2D> makeSpriteTexture() {
 // Builds the scene and runs it for a second so every action is under way.
 std::vector<engine::Sprite*> startBusyScene(engine::Texture2D* texture) {
     using namespace engine;
+    bench::resetEngine();
     Director& director = Director::shared();
-    director.reset();
-    View::shared().setFrameSize({768, 1024});
-    View::shared().setDesignResolutionSize({768, 1024}, ResolutionPolicy::ExactFit);
-    director.setOpenGLView(&View::shared());
-    setRandomSource(std::make_shared<SeededRandomSource>(7));
 
     Scene* scene = Scene::create();
     Layer* layer = Layer::create();

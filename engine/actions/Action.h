@@ -5,6 +5,7 @@
 namespace engine {
 
 class Node;
+class CompositeAction;
 
 // A timed change of a node. Durations are in seconds.
 //
@@ -39,6 +40,10 @@ private:
 class FiniteTimeAction : public Action {
 public:
     float duration() const { return m_durationSeconds; }
+    // The action as a composite (sequence, spawn, repeat), or null: composites
+    // are driven by time rather than progress, and this is asked on every
+    // member update, so it is a virtual call rather than a cast.
+    virtual CompositeAction* asComposite() { return nullptr; }
 
 protected:
     void setDuration(float durationSeconds) { m_durationSeconds = durationSeconds; }

@@ -2,6 +2,8 @@
 
 #include "engine/actions/Action.h"
 
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -37,16 +39,33 @@ public:
 
 private:
     struct Entry {
-        RefPtr<Action> action;
+        RefPtr<Action> action;  // released once removed (outside an update at once, else when it ends)
         Node* target = nullptr; // not retained: nodes remove their actions when they go
         bool removed = false;
         bool fresh = false; // started during the current update
     };
+    // A node's entries in start order. Removed ones are dropped from it now
+    // and then, and always before compact() frees them.
+    struct TargetEntries {
+        std::vector<Entry*> entries;
+        std::size_t live = 0;
+    };
+    // Marks the entry removed and takes it out of the indexes; then stops it.
     void markRemoved(Entry& e);
-    bool isListed(const Action* action) const; // has an entry not removed
+    void unlink(Entry& e);
+    // After a removal outside an update: lets go of the removed actions and
+    // compacts when removed entries outnumber the live ones.
+    void finishRemoval();
     void compact();
+    static void prune(TargetEntries& t);
 
-    std::vector<Entry> m_entries;
+    // Every entry in start order (the order actions step in), including
+    // removed ones until compact(). Entries don't move: indexes point at them.
+    std::vector<std::unique_ptr<Entry>> m_entries;
+    std::unordered_map<const Action*, Entry*> m_byAction;      // live entries
+    std::unordered_map<const Node*, TargetEntries> m_byTarget; // nodes with live entries
+    std::size_t m_removedCount = 0;                            // removed entries still in m_entries
+    std::vector<RefPtr<Action>> m_releasing;                   // removed outside an update, let go by finishRemoval()
     bool m_updating = false;
     Action* m_current = nullptr; // the action inside step() right now
     static bool s_currentCancelled;

@@ -19,7 +19,7 @@ double snappedToEnds(double seconds, double durationSeconds) {
 } // namespace
 
 void updateActionAtTime(FiniteTimeAction& action, double seconds) {
-    if (auto* composite = dynamic_cast<CompositeAction*>(&action)) {
+    if (CompositeAction* composite = action.asComposite()) {
         composite->setTime(seconds);
         return;
     }

@@ -28,6 +28,7 @@ void updateActionAtTime(FiniteTimeAction& action, double seconds);
 // cancelled (a callback stopped the action or started others on the node).
 class CompositeAction : public ActionInterval {
 public:
+    CompositeAction* asComposite() final { return this; }
     void step(float dtSeconds) override;
     void update(float progress) override;
     // Brings the members to `seconds` into this action; 0 and the end within

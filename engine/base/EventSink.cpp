@@ -28,18 +28,23 @@ void emitEvent(std::string_view line) {
 
 std::string quoted(std::string_view text) {
     std::string out;
-    out.reserve(text.size() + 2);
-    out.push_back('"');
-    for (char c : text) {
-        if (c == '"' || c == '\\') out.push_back('\\');
-        if (c == '\n') {
-            out += "\\n";
-            continue;
-        }
-        out.push_back(c);
-    }
-    out.push_back('"');
+    appendQuoted(out, text);
     return out;
+}
+
+void appendQuoted(std::string& out, std::string_view text) {
+    out.push_back('"');
+    // Runs without a character to escape go in one piece.
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '"' && c != '\\' && c != '\n') continue;
+        out.append(text, start, i - start);
+        out += c == '\n' ? "\\n" : (c == '"' ? "\\\"" : "\\\\");
+        start = i + 1;
+    }
+    out.append(text, start, std::string_view::npos);
+    out.push_back('"');
 }
 
 } // namespace engine

@@ -40,5 +40,7 @@ void emitEvent(std::string_view line);
 
 // Quotes text for an event line: "text" with \" and \\ escaped.
 std::string quoted(std::string_view text);
+// The same, appended to `out`.
+void appendQuoted(std::string& out, std::string_view text);
 
 } // namespace engine

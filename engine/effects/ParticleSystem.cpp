@@ -10,9 +10,23 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <map>
+#include <memory>
 #include <numbers>
 
 namespace engine {
+
+// A particle file as last read, parsed, with its embedded image decoded on
+// first use. Effects are made often (a burst for every bite, say), and
+// parsing and decoding the image are most of what making one costs, so both
+// are done once per file content; the file itself is read each time, so a
+// changed file (or another file under that name) is parsed again.
+struct ParticleDefinition {
+    std::string text;
+    std::optional<PropertyList> plist; // null: the text is not a usable plist
+    bool imageTried = false;
+    RefPtr<Texture2D> embeddedImage; // null when there is none or it can't be decoded
+};
 
 namespace {
 
@@ -34,6 +48,24 @@ RandomSource& particleRandom() {
 float randomMinus1To1() {
     double unit = static_cast<double>(particleRandom().next()) / 4294967296.0;
     return static_cast<float>(unit * 2.0 - 1.0);
+}
+
+// By the file name given to create(). Never destroyed: its textures must not
+// go after the texture bookkeeping they report to at exit.
+std::map<std::string, std::shared_ptr<ParticleDefinition>>& particleDefinitions() {
+    static auto* definitions = new std::map<std::string, std::shared_ptr<ParticleDefinition>>();
+    return *definitions;
+}
+
+std::shared_ptr<ParticleDefinition> definitionFor(const std::string& plistFile, std::string text) {
+    std::shared_ptr<ParticleDefinition>& slot = particleDefinitions()[plistFile];
+    if (!slot || slot->text != text) {
+        auto definition = std::make_shared<ParticleDefinition>();
+        definition->plist = PropertyList::parse(text, plistFile);
+        definition->text = std::move(text);
+        slot = std::move(definition);
+    }
+    return slot;
 }
 
 float varied(float base, float variance) {
@@ -101,7 +133,8 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
         log("Particle file \"%s\" not found", plistFile.c_str());
         return false;
     }
-    std::optional<PropertyList> plist = PropertyList::parse(*text, plistFile);
+    const std::shared_ptr<ParticleDefinition> definition = definitionFor(plistFile, std::move(*text));
+    const std::optional<PropertyList>& plist = definition->plist;
     if (!plist) {
         log("Particle file \"%s\" can't be used", plistFile.c_str());
         return false;
@@ -116,7 +149,7 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
     if (maxParticles > kParticleLimit)
         log("Particle file \"%s\": maxParticles limited to %d", plistFile.c_str(), kParticleLimit);
     configure(*plist);
-    loadTexture(*plist);
+    loadTexture(*definition);
     m_particles.reserve(static_cast<std::size_t>(m_maxParticles));
     return true;
 }
@@ -172,7 +205,8 @@ void ParticleSystem::configure(const PropertyList& plist) {
         m_lifeSeconds > 0 ? static_cast<float>(m_maxParticles) / m_lifeSeconds : static_cast<float>(m_maxParticles);
 }
 
-void ParticleSystem::loadTexture(const PropertyList& plist) {
+void ParticleSystem::loadTexture(ParticleDefinition& definition) {
+    const PropertyList& plist = *definition.plist;
     const std::string fileName = plist.string("textureFileName");
     const std::string imageData = plist.string("textureImageData");
     FileUtils& files = FileUtils::shared();
@@ -190,8 +224,14 @@ void ParticleSystem::loadTexture(const PropertyList& plist) {
         }
     }
     if (!imageData.empty()) {
-        if (SDL_Surface* image = decodeEmbeddedImage(imageData, m_plistFile)) {
-            m_texture = Texture2D::fromSurface(image, fileName.empty() ? m_plistFile : fileName);
+        // Decoded once per file content and shared by the systems made from it.
+        if (!definition.imageTried) {
+            definition.imageTried = true;
+            if (SDL_Surface* image = decodeEmbeddedImage(imageData, m_plistFile))
+                definition.embeddedImage = Texture2D::fromSurface(image, fileName.empty() ? m_plistFile : fileName);
+        }
+        if (definition.embeddedImage) {
+            m_texture = definition.embeddedImage;
             return;
         }
     }

@@ -9,6 +9,7 @@
 namespace engine {
 
 class PropertyList;
+struct ParticleDefinition;
 
 // A particle emitter read from a plist file (the emitter keys of the common
 // particle editors). Particles live in the system's own node space, emitted
@@ -103,7 +104,7 @@ private:
 
     void scheduleUpdate();
     void configure(const PropertyList& plist);
-    void loadTexture(const PropertyList& plist);
+    void loadTexture(ParticleDefinition& definition);
     void emitParticle();
     void advanceParticle(Particle& p, float dtSeconds);
 

@@ -8,7 +8,9 @@
 #include "engine/store/JsonFileStore.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -90,9 +92,22 @@ std::optional<bool> parseBool(std::string_view text) {
 }
 
 std::string eventTimePrefix(double seconds) {
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "[%8.3f] ", seconds);
-    return buffer;
+    // As "[%8.3f] " would print it, without printf's cost: every event line
+    // carries one.
+    constexpr int kWidth = 8;
+    char digits[40];
+    const auto result = std::to_chars(digits, digits + sizeof digits, seconds, std::chars_format::fixed, 3);
+    if (result.ec != std::errc()) { // too long for the buffer: no simulated time gets there
+        char buffer[400];
+        std::snprintf(buffer, sizeof buffer, "[%8.3f] ", seconds);
+        return buffer;
+    }
+    const auto length = static_cast<std::size_t>(result.ptr - digits);
+    std::string out = "[";
+    if (length < kWidth) out.append(kWidth - length, ' ');
+    out.append(digits, length);
+    out += "] ";
+    return out;
 }
 
 void TimedEventPrinter::event(std::string_view line) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_map>
 
 namespace engine {
 
@@ -43,21 +44,53 @@ struct TouchDispatcher::Impl {
         std::set<int> touchIds;
     };
 
-    std::vector<std::shared_ptr<Handler>> targeted;
-    std::vector<std::shared_ptr<Handler>> standard;
+    // Each list is kept sorted lazily: handlers are appended, removed ones
+    // only marked, and both are settled by tidy() before a dispatch, so a
+    // registration or removal costs no sort or scan of the whole list.
+    struct HandlerList {
+        std::vector<std::shared_ptr<Handler>> handlers;
+        std::size_t sorted = 0;  // the prefix in dispatch order
+        std::size_t removed = 0; // marked removed, still in `handlers`
+    };
+
+    HandlerList targeted;
+    HandlerList standard;
+    std::unordered_map<const void*, std::shared_ptr<Handler>> live; // registered handlers of both lists, not removed
     std::vector<std::shared_ptr<Handler>> pendingAdds;
     std::vector<const void*> pendingRemovals;
+    std::vector<std::shared_ptr<Handler>> retiredInDispatch; // removed during a dispatch, owners still held
+    // Owners of removed handlers, let go of when the dispatch (or the call)
+    // that removed them is over.
+    std::vector<RefPtr<Ref>> released;
     std::map<const void*, DormantClaims> dormant;
     bool dispatching = false;
     bool removeAllPending = false;
     uint64_t nextOrder = 1;
 
-    static void sortHandlers(std::vector<std::shared_ptr<Handler>>& list) {
-        std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
-            if (a->priority != b->priority) return a->priority < b->priority;
-            return a->order > b->order;
-        });
+    static bool dispatchedBefore(const std::shared_ptr<Handler>& a, const std::shared_ptr<Handler>& b) {
+        if (a->priority != b->priority) return a->priority < b->priority;
+        return a->order > b->order;
     }
+
+    static void tidy(HandlerList& list) {
+        auto& h = list.handlers;
+        if (list.removed) {
+            std::size_t keptSorted = 0;
+            for (std::size_t i = 0; i < list.sorted; ++i)
+                if (!h[i]->removed) ++keptSorted;
+            h.erase(std::remove_if(h.begin(), h.end(), [](const auto& x) { return x->removed; }), h.end());
+            list.sorted = keptSorted;
+            list.removed = 0;
+        }
+        if (list.sorted < h.size()) {
+            const auto middle = h.begin() + static_cast<std::ptrdiff_t>(list.sorted);
+            std::sort(middle, h.end(), dispatchedBefore);
+            std::inplace_merge(h.begin(), middle, h.end(), dispatchedBefore);
+            list.sorted = h.size();
+        }
+    }
+
+    HandlerList& listOf(const Handler& h) { return h.targeted ? targeted : standard; }
 
     void keepClaims(const void* key, const RefPtr<Ref>& owner, const std::set<int>& touchIds) {
         if (touchIds.empty()) return;
@@ -98,24 +131,42 @@ struct TouchDispatcher::Impl {
         // Registering a handler that is already there replaces it.
         eraseNow(h->key());
         if (h->targeted) resumeClaims(*h);
-        auto& list = h->targeted ? targeted : standard;
-        list.push_back(std::move(h));
-        sortHandlers(list);
+        live[h->key()] = h;
+        listOf(*h).handlers.push_back(std::move(h));
     }
 
+    // Marks the registered handler under `key` removed and takes it out of
+    // `live`; the lists drop it when they are next settled. Null when none.
+    std::shared_ptr<Handler> unregister(const void* key) {
+        auto it = live.find(key);
+        if (it == live.end()) return nullptr;
+        std::shared_ptr<Handler> h = std::move(it->second);
+        live.erase(it);
+        retire(*h);
+        ++listOf(*h).removed;
+        return h;
+    }
+
+    // Outside a dispatch, or after it: the owner goes to `released`.
     void eraseNow(const void* key) {
-        for (auto* list : {&targeted, &standard}) {
-            for (auto& h : *list)
-                if (h->key() == key) retire(*h);
-            list->erase(std::remove_if(list->begin(), list->end(), [](const auto& h) { return h->removed; }),
-                        list->end());
-        }
+        if (auto h = unregister(key)) released.push_back(std::move(h->owner));
+    }
+
+    // While the lists are in use: it gets no more events, and its owner is
+    // let go of after the dispatch.
+    void retireInDispatch(const void* key) {
+        if (auto h = unregister(key)) retiredInDispatch.push_back(std::move(h));
     }
 
     void clearAll() {
         std::vector<std::shared_ptr<Handler>> oldTargeted, oldStandard;
-        oldTargeted.swap(targeted);
-        oldStandard.swap(standard);
+        oldTargeted.swap(targeted.handlers);
+        oldStandard.swap(standard.handlers);
+        targeted = {};
+        standard = {};
+        live.clear();
+        std::vector<std::shared_ptr<Handler>> oldRetired;
+        oldRetired.swap(retiredInDispatch);
         std::map<const void*, DormantClaims> oldDormant;
         oldDormant.swap(dormant);
         // Owners are released here, with the dispatcher already empty.
@@ -129,6 +180,9 @@ struct TouchDispatcher::Impl {
         // Removals first, then additions: a handler removed and added again
         // within one dispatch ends up registered once; added and then removed,
         // it was marked removed and is skipped.
+        for (auto& h : retiredInDispatch)
+            released.push_back(std::move(h->owner));
+        retiredInDispatch.clear();
         std::vector<const void*> removals;
         removals.swap(pendingRemovals);
         for (const void* key : removals)
@@ -137,6 +191,13 @@ struct TouchDispatcher::Impl {
         adds.swap(pendingAdds);
         for (auto& h : adds)
             if (!h->removed) insert(h);
+    }
+
+    // Lets go of the owners of removed handlers; for the calls made outside a
+    // dispatch, at their end.
+    void release() {
+        std::vector<RefPtr<Ref>> owners;
+        owners.swap(released);
     }
 };
 
@@ -157,6 +218,7 @@ void TouchDispatcher::addTargetedDelegate(TargetedTouchDelegate* delegate, Ref* 
         m_impl->pendingAdds.push_back(std::move(h));
     } else {
         m_impl->insert(std::move(h));
+        m_impl->release();
     }
 }
 
@@ -167,32 +229,34 @@ void TouchDispatcher::addStandardDelegate(StandardTouchDelegate* delegate, Ref* 
     h->owner.reset(owner);
     h->priority = priority;
     h->order = m_impl->nextOrder++;
-    if (m_impl->dispatching)
+    if (m_impl->dispatching) {
         m_impl->pendingAdds.push_back(std::move(h));
-    else
+    } else {
         m_impl->insert(std::move(h));
+        m_impl->release();
+    }
 }
 
 void TouchDispatcher::removeDelegate(const void* delegate) {
     if (!delegate) return;
     if (m_impl->dispatching) {
         // Stop events to it right away; the lists change after the dispatch.
-        for (auto* list : {&m_impl->targeted, &m_impl->standard})
-            for (auto& h : *list)
-                if (!h->removed && h->key() == delegate) m_impl->retire(*h);
+        m_impl->retireInDispatch(delegate);
         for (auto& h : m_impl->pendingAdds)
             if (h->key() == delegate) h->removed = true;
         m_impl->pendingRemovals.push_back(delegate);
         return;
     }
     m_impl->eraseNow(delegate);
+    m_impl->release();
 }
 
 void TouchDispatcher::removeAllDelegates() {
     if (m_impl->dispatching) {
         for (auto* list : {&m_impl->targeted, &m_impl->standard})
-            for (auto& h : *list)
+            for (auto& h : list->handlers)
                 h->removed = true;
+        m_impl->live.clear();
         for (auto& h : m_impl->pendingAdds)
             h->removed = true;
         m_impl->removeAllPending = true;
@@ -202,9 +266,7 @@ void TouchDispatcher::removeAllDelegates() {
 }
 
 bool TouchDispatcher::hasDelegate(const void* delegate) const {
-    for (const auto* list : {&m_impl->targeted, &m_impl->standard})
-        for (const auto& h : *list)
-            if (!h->removed && h->key() == delegate) return true;
+    if (m_impl->live.count(delegate)) return true;
     for (const auto& h : m_impl->pendingAdds)
         if (!h->removed && h->key() == delegate) return true;
     return false;
@@ -213,12 +275,18 @@ bool TouchDispatcher::hasDelegate(const void* delegate) const {
 void TouchDispatcher::dispatch(TouchPhase phase, const TouchSet& touches) {
     if (touches.empty()) return;
     bool outer = !m_impl->dispatching;
+    // Owners of the handlers this dispatch removes, let go of when it is over.
+    std::vector<RefPtr<Ref>> releasedOwners;
+    if (outer) {
+        Impl::tidy(m_impl->targeted);
+        Impl::tidy(m_impl->standard);
+    }
     m_impl->dispatching = true;
     // Snapshots: handlers see the lists as they were when the dispatch began;
     // the shared pointers keep removed handlers (and their owners) alive until
     // the dispatch is over.
-    auto targeted = m_impl->targeted;
-    auto standard = m_impl->standard;
+    auto targeted = m_impl->targeted.handlers;
+    auto standard = m_impl->standard.handlers;
     std::vector<RefPtr<Touch>> keep;
     keep.reserve(touches.size());
     for (Touch* touch : touches)
@@ -290,6 +358,7 @@ void TouchDispatcher::dispatch(TouchPhase phase, const TouchSet& touches) {
     if (outer) {
         m_impl->dispatching = false;
         m_impl->applyPending();
+        releasedOwners.swap(m_impl->released);
     }
 }
 
@@ -356,17 +425,30 @@ void KeypadDispatcher::addDelegate(KeypadDelegate* delegate, Ref* owner) {
         return;
     }
     removeDelegate(delegate);
+    m_live[delegate] = m_entries.size();
     m_entries.push_back(std::move(entry));
 }
 
 void KeypadDispatcher::removeDelegate(const KeypadDelegate* delegate) {
-    for (auto& e : m_entries)
-        if (e.delegate == delegate) e.removed = true;
+    RefPtr<Ref> owner; // let go of once the lists are consistent
+    if (auto it = m_live.find(delegate); it != m_live.end()) {
+        Entry& e = m_entries[it->second];
+        m_live.erase(it);
+        e.removed = true;
+        ++m_removed;
+        if (!m_dispatching) owner = std::move(e.owner);
+    }
     for (auto& e : m_pendingAdds)
         if (e.delegate == delegate) e.removed = true;
-    if (!m_dispatching)
-        m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return e.removed; }),
-                        m_entries.end());
+    if (!m_dispatching && m_removed > m_live.size() + 16) compact();
+}
+
+void KeypadDispatcher::compact() {
+    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return e.removed; }),
+                    m_entries.end());
+    m_removed = 0;
+    for (std::size_t i = 0; i < m_entries.size(); ++i)
+        m_live[m_entries[i].delegate] = i;
 }
 
 void KeypadDispatcher::removeAllDelegates() {
@@ -374,15 +456,17 @@ void KeypadDispatcher::removeAllDelegates() {
         e.removed = true;
     for (auto& e : m_pendingAdds)
         e.removed = true;
+    m_live.clear();
+    m_removed = m_entries.size();
     if (!m_dispatching) {
         m_entries.clear();
         m_pendingAdds.clear();
+        m_removed = 0;
     }
 }
 
 bool KeypadDispatcher::hasDelegate(const KeypadDelegate* delegate) const {
-    for (const auto& e : m_entries)
-        if (!e.removed && e.delegate == delegate) return true;
+    if (m_live.count(delegate)) return true;
     for (const auto& e : m_pendingAdds)
         if (!e.removed && e.delegate == delegate) return true;
     return false;
@@ -392,14 +476,10 @@ void KeypadDispatcher::dispatchBackKey() {
     if (m_dispatching || replacementPending()) return;
     m_dispatching = true;
     std::vector<Entry> snapshot = m_entries;
-    for (auto& e : snapshot) {
-        bool stillThere = std::any_of(m_entries.begin(), m_entries.end(),
-                                      [&](const Entry& cur) { return !cur.removed && cur.delegate == e.delegate; });
-        if (stillThere) e.delegate->keyBackClicked();
-    }
+    for (auto& e : snapshot)
+        if (!e.removed && m_live.count(e.delegate)) e.delegate->keyBackClicked();
     m_dispatching = false;
-    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return e.removed; }),
-                    m_entries.end());
+    compact();
     std::vector<Entry> adds;
     adds.swap(m_pendingAdds);
     for (auto& e : adds)

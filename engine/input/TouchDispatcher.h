@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -90,7 +91,13 @@ private:
         RefPtr<Ref> owner;
         bool removed = false;
     };
+    void compact();
+
+    // Registration order; removed entries stay (without their owner) until
+    // compacted, after a dispatch or once they outnumber the others.
     std::vector<Entry> m_entries;
+    std::unordered_map<const KeypadDelegate*, std::size_t> m_live; // registered: its index in m_entries
+    std::size_t m_removed = 0;                                     // removed entries in m_entries
     std::vector<Entry> m_pendingAdds;
     bool m_dispatching = false;
 };

@@ -21,6 +21,54 @@ SDL_BlendMode sdlBlend(BlendMode blend) {
     return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 }
 
+// The software renderer's target and uploads: SDL's software blitters have
+// fast paths (modulated, additive, scaled copies) for this format only.
+constexpr Uint32 kSoftwarePixelFormat = SDL_PIXELFORMAT_ARGB8888;
+
+// True when every pixel of the surface has alpha 255.
+bool isOpaque(SDL_Surface* surface) {
+    if (!surface || !surface->format->Amask) return surface != nullptr;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    const Uint32 mask = surface->format->Amask;
+    bool opaque = surface->format->BytesPerPixel == 4;
+    for (int y = 0; opaque && y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                          static_cast<std::ptrdiff_t>(y) * surface->pitch);
+        for (int x = 0; x < surface->w; ++x)
+            if ((row[x] & mask) != mask) {
+                opaque = false;
+                break;
+            }
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return opaque;
+}
+
+// A texture of the surface's pixels in kSoftwarePixelFormat, converted
+// straight into the texture's own memory (no second copy of a large image
+// at any time); null when the software renderer can't make it.
+SDL_Texture* uploadInTargetFormat(SDL_Renderer* renderer, SDL_Surface* pixels) {
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, kSoftwarePixelFormat, SDL_TEXTUREACCESS_STREAMING, pixels->w, pixels->h);
+    if (!texture) return nullptr;
+    void* target = nullptr;
+    int pitch = 0;
+    bool converted = false;
+    if (SDL_LockTexture(texture, nullptr, &target, &pitch) == 0) {
+        if (SDL_MUSTLOCK(pixels)) SDL_LockSurface(pixels);
+        converted = SDL_ConvertPixels(pixels->w, pixels->h, pixels->format->format, pixels->pixels, pixels->pitch,
+                                      kSoftwarePixelFormat, target, pitch) == 0;
+        if (SDL_MUSTLOCK(pixels)) SDL_UnlockSurface(pixels);
+        SDL_UnlockTexture(texture);
+    }
+    if (!converted) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return texture;
+}
+
 Size viewOrPixels(Size view, int widthPixels, int heightPixels) {
     if (view.width > 0 && view.height > 0) return view;
     return {static_cast<float>(widthPixels), static_cast<float>(heightPixels)};
@@ -33,7 +81,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int widthPixels, int h
         log("Offscreen renderer: bad size %dx%d", widthPixels, heightPixels);
         return nullptr;
     }
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, widthPixels, heightPixels, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, widthPixels, heightPixels, 32, kSoftwarePixelFormat);
     if (!target) {
         log("Offscreen renderer: no %dx%d surface: %s", widthPixels, heightPixels, SDL_GetError());
         return nullptr;
@@ -157,7 +205,9 @@ const SdlRenderer::DeviceTexture* SdlRenderer::deviceTexture(const Texture2D* te
     device = DeviceTexture{};
     device.version = texture->version();
     SDL_Surface* pixels = texture->surface();
-    device.texture = SDL_CreateTextureFromSurface(m_renderer, pixels);
+    device.opaque = isOpaque(pixels);
+    if (m_software) device.texture = uploadInTargetFormat(m_renderer, pixels);
+    if (!device.texture) device.texture = SDL_CreateTextureFromSurface(m_renderer, pixels);
     if (!device.texture) {
         log("Texture \"%s\" can't be uploaded: %s", texture->fileName().c_str(), SDL_GetError());
         return nullptr;
@@ -232,6 +282,11 @@ void SdlRenderer::drawQuadAsCopy(const DrawQuad& quad, const DeviceTexture* devi
     const bool flipHorizontal = quad.flipX != (t.a < 0);
     const bool flipVertical = quad.flipY != (t.d < 0);
     prepareTexture(device, quad.color, quad.blend);
+    // An opaque image drawn untinted at full opacity covers what is under
+    // it: blending would give the same pixels, a plain copy gets them faster.
+    const Color4B& c = quad.color;
+    if (device->opaque && quad.blend == BlendMode::Alpha && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255)
+        SDL_SetTextureBlendMode(device->texture, SDL_BLENDMODE_NONE);
     if (!flipHorizontal && !flipVertical) {
         SDL_RenderCopyF(m_renderer, device->texture, &src, &dst);
         return;

@@ -68,6 +68,7 @@ private:
         uint64_t version = 0;
         int widthPixels = 0;
         int heightPixels = 0;
+        bool opaque = false; // every alpha 255
     };
 
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, SDL_Window* window, Size view, bool software);

@@ -19,7 +19,7 @@ Node::Node() = default;
 Node::~Node() {
     // Children outlive nothing of ours: drop their back pointer first.
     for (auto& child : m_children)
-        child->setParent(nullptr);
+        if (child) child->setParent(nullptr);
     Director& director = Director::shared();
     director.actionManager().removeAllActions(this);
     director.scheduler().unscheduleAll(this);
@@ -78,23 +78,38 @@ void Node::addChild(Node* child, int zOrder, int tag) {
     if (tag != -1) child->m_tag = tag;
     child->m_arrivalOrder = g_nextArrival++;
     child->m_parent = this;
+    child->m_indexInParent = m_children.size();
     m_children.emplace_back(child);
     childrenChanged();
     if (m_running) child->onEnter();
 }
 
 void Node::detachChild(Node* child, bool cleanup) {
-    auto it =
-        std::find_if(m_children.begin(), m_children.end(), [&](const RefPtr<Node>& c) { return c.get() == child; });
-    if (it == m_children.end()) return;
-    RefPtr<Node> keep = *it; // may be the last reference
+    auto slotOf = [this](const Node* c) -> RefPtr<Node>* {
+        const std::size_t i = c->m_indexInParent;
+        return i < m_children.size() && m_children[i].get() == c ? &m_children[i] : nullptr;
+    };
+    RefPtr<Node>* slot = slotOf(child);
+    if (!slot) return;
+    RefPtr<Node> keep = *slot; // may be the last reference
     if (m_running) child->onExit();
     if (cleanup) child->cleanup();
     child->m_parent = nullptr;
-    // The exit callbacks may have changed the children; search again.
-    it = std::find_if(m_children.begin(), m_children.end(), [&](const RefPtr<Node>& c) { return c.get() == child; });
-    if (it != m_children.end()) m_children.erase(it);
+    // The exit callbacks may have changed the children (and closed the
+    // slots); look again.
+    if ((slot = slotOf(child))) {
+        slot->reset();
+        ++m_detachedSlots;
+        if (m_detachedSlots > m_children.size() / 2) compactChildren();
+    }
     childrenChanged();
+}
+
+void Node::compactChildren() const {
+    m_children.erase(std::remove(m_children.begin(), m_children.end(), nullptr), m_children.end());
+    for (std::size_t i = 0; i < m_children.size(); ++i)
+        m_children[i]->m_indexInParent = i;
+    m_detachedSlots = 0;
 }
 
 void Node::removeFromParent(bool cleanup) {
@@ -112,8 +127,10 @@ void Node::removeChildByTag(int tag, bool cleanup) {
 void Node::removeAllChildren(bool cleanup) {
     std::vector<RefPtr<Node>> old;
     old.swap(m_children);
+    m_detachedSlots = 0;
     childrenChanged();
     for (auto& child : old) {
+        if (!child) continue;
         if (m_running) child->onExit();
         if (cleanup) child->cleanup();
         child->m_parent = nullptr;
@@ -128,7 +145,7 @@ void Node::reorderChild(Node* child, int zOrder) {
 }
 
 Node* Node::childByTag(int tag) const {
-    for (const auto& child : m_children)
+    for (const auto& child : children())
         if (child->m_tag == tag) return child.get();
     return nullptr;
 }
@@ -145,9 +162,16 @@ void sortForDrawing(std::vector<RefPtr<Node>>& nodes) {
 } // namespace
 
 std::vector<RefPtr<Node>> Node::childrenInDrawingOrder() const {
-    std::vector<RefPtr<Node>> sorted = m_children;
-    sortForDrawing(sorted);
-    return sorted;
+    return drawingOrder();
+}
+
+const std::vector<RefPtr<Node>>& Node::drawingOrder() const {
+    if (m_drawingOrderStale) {
+        m_drawingOrder = children();
+        sortForDrawing(m_drawingOrder);
+        m_drawingOrderStale = false;
+    }
+    return m_drawingOrder;
 }
 
 void Node::childrenChanged() {
@@ -260,14 +284,14 @@ void Node::unscheduleAllSelectors() {
 void Node::onEnter() {
     m_running = true;
     // Copy: a child's onEnter may add or remove siblings.
-    std::vector<RefPtr<Node>> children = m_children;
+    std::vector<RefPtr<Node>> children = this->children();
     for (auto& child : children)
         if (child->m_parent == this && !child->m_running) child->onEnter();
 }
 
 void Node::onExit() {
     m_running = false;
-    std::vector<RefPtr<Node>> children = m_children;
+    std::vector<RefPtr<Node>> children = this->children();
     for (auto& child : children)
         if (child->m_parent == this && child->m_running) child->onExit();
 }
@@ -275,7 +299,7 @@ void Node::onExit() {
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllSelectors();
-    std::vector<RefPtr<Node>> children = m_children;
+    std::vector<RefPtr<Node>> children = this->children();
     for (auto& child : children)
         child->cleanup();
 }
@@ -284,16 +308,11 @@ void Node::cleanup() {
 
 void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     if (!m_visible) return;
-    if (m_drawingOrderStale) {
-        m_drawingOrder = m_children;
-        sortForDrawing(m_drawingOrder);
-        m_drawingOrderStale = false;
-    }
     AffineTransform toWorld = parentToWorld.concat(nodeToParentTransform());
     // Children below z 0 draw under the node itself. A copy: drawing may
     // change the children.
     std::size_t i = 0;
-    std::vector<RefPtr<Node>> children = m_drawingOrder;
+    std::vector<RefPtr<Node>> children = drawingOrder();
     for (; i < children.size() && children[i]->m_zOrder < 0; ++i)
         children[i]->visit(renderer, toWorld);
     draw(renderer, toWorld);

@@ -89,10 +89,13 @@ public:
     void reorderChild(Node* child, int zOrder);
     Node* childByTag(int tag) const;
     // In the order they were added (drawing does not change it).
-    const std::vector<RefPtr<Node>>& children() const { return m_children; }
+    const std::vector<RefPtr<Node>>& children() const {
+        if (m_detachedSlots) compactChildren();
+        return m_children;
+    }
     // By z, then arrival: the order they are drawn in.
     std::vector<RefPtr<Node>> childrenInDrawingOrder() const;
-    std::size_t childCount() const { return m_children.size(); }
+    std::size_t childCount() const { return m_children.size() - m_detachedSlots; }
     Node* parent() const { return m_parent; }
 
     // --- Transforms -----------------------------------------------------------
@@ -180,6 +183,8 @@ protected:
 private:
     void detachChild(Node* child, bool cleanup);
     void childrenChanged();
+    void compactChildren() const;
+    const std::vector<RefPtr<Node>>& drawingOrder() const;
     void markTransformDirty() {}
 
     Point m_position;
@@ -197,10 +202,16 @@ private:
     int m_zOrder = 0;
     uint64_t m_arrivalOrder = 0;
     Node* m_parent = nullptr; // not retained: the parent retains its children
-    std::vector<RefPtr<Node>> m_children;
-    // The children sorted for drawing, rebuilt by the first visit after a change.
-    std::vector<RefPtr<Node>> m_drawingOrder;
-    bool m_drawingOrderStale = false;
+    // In the order they were added. A detached child leaves an empty slot,
+    // so removing one is constant time; the slots are closed before the list
+    // is read, and once they outnumber the children.
+    mutable std::vector<RefPtr<Node>> m_children;
+    mutable std::size_t m_detachedSlots = 0;
+    mutable std::size_t m_indexInParent = 0; // this node's slot in its parent's m_children
+    // The children sorted for drawing, rebuilt by the first visit (or dump)
+    // after a change.
+    mutable std::vector<RefPtr<Node>> m_drawingOrder;
+    mutable bool m_drawingOrderStale = false;
 };
 
 } // namespace engine

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace engine {
 
@@ -13,6 +14,8 @@ namespace {
 // reach exactly one second, and so that an interval given as a float (4.3f is
 // 4.3000002 s) is reached by the steps that make up its decimal value.
 constexpr double kTimeSlackSeconds = 1e-7;
+// Removed timers are compacted away once they outnumber the live ones by this.
+constexpr std::size_t kCompactSlack = 32;
 
 bool reached(double elapsedSeconds, double intervalSeconds) {
     const double slack = kTimeSlackSeconds + intervalSeconds * std::numeric_limits<float>::epsilon();
@@ -21,16 +24,14 @@ bool reached(double elapsedSeconds, double intervalSeconds) {
 
 } // namespace
 
-Scheduler::Timer* Scheduler::find(const Node* target, const SelectorKey& key) {
-    for (auto& t : m_timers)
-        if (!t->removed && t->target == target && t->key == key) return t.get();
-    return nullptr;
+std::size_t Scheduler::TimerIdHash::operator()(const TimerId& id) const {
+    const std::size_t h = std::hash<std::string_view>{}(id.keyBytes);
+    return h ^ (std::hash<const Node*>{}(id.target) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
 }
 
-const Scheduler::Timer* Scheduler::find(const Node* target, const SelectorKey& key) const {
-    for (const auto& t : m_timers)
-        if (!t->removed && t->target == target && t->key == key) return t.get();
-    return nullptr;
+Scheduler::Timer* Scheduler::find(const Node* target, const SelectorKey& key) const {
+    auto it = m_byId.find({target, key.bytes()});
+    return it == m_byId.end() ? nullptr : it->second;
 }
 
 void Scheduler::schedule(Node* target, const SelectorKey& key, Callback callback, double intervalSeconds, bool repeat) {
@@ -45,24 +46,52 @@ void Scheduler::schedule(Node* target, const SelectorKey& key, Callback callback
     timer->intervalSeconds = intervalSeconds;
     timer->repeat = repeat;
     timer->fresh = m_updating || m_inFrame;
+    m_byId.emplace(TimerId{target, timer->key.bytes()}, timer.get());
+    TargetTimers& t = m_byTarget[target];
+    t.timers.push_back(timer.get());
+    ++t.live;
     m_timers.push_back(std::move(timer));
 }
 
+void Scheduler::markRemoved(Timer& timer) {
+    timer.removed = true;
+    ++m_removedCount;
+    m_byId.erase({timer.target, timer.key.bytes()});
+    if (auto it = m_byTarget.find(timer.target); it != m_byTarget.end()) {
+        TargetTimers& t = it->second;
+        if (--t.live == 0)
+            m_byTarget.erase(it);
+        else if (t.timers.size() > 2 * t.live + kCompactSlack)
+            prune(t);
+    }
+    // Outside an update nothing runs it any more: its callback goes at once
+    // (by finishRemoval); during an update when the update ends.
+    if (!m_updating) {
+        m_releasing.push_back(std::move(timer.callback));
+        timer.callback = nullptr;
+    }
+}
+
 void Scheduler::unschedule(Node* target, const SelectorKey& key) {
-    if (Timer* t = find(target, key)) t->removed = true;
-    if (!m_updating) compact();
+    if (Timer* t = find(target, key)) markRemoved(*t);
+    if (!m_updating) finishRemoval();
 }
 
 void Scheduler::unscheduleAll(Node* target) {
-    for (auto& t : m_timers)
-        if (t->target == target) t->removed = true;
-    if (!m_updating) compact();
+    if (auto it = m_byTarget.find(target); it != m_byTarget.end()) {
+        // Taken out rather than copied: unscheduling runs no callback, so no
+        // timer of the node is made meanwhile.
+        const std::vector<Timer*> timers = std::exchange(it->second.timers, {});
+        for (Timer* t : timers)
+            if (!t->removed) markRemoved(*t);
+    }
+    if (!m_updating) finishRemoval();
 }
 
 void Scheduler::unscheduleEverything() {
     for (auto& t : m_timers)
-        t->removed = true;
-    if (!m_updating) compact();
+        if (!t->removed) markRemoved(*t);
+    if (!m_updating) finishRemoval();
 }
 
 bool Scheduler::isScheduled(const Node* target, const SelectorKey& key) const {
@@ -70,18 +99,37 @@ bool Scheduler::isScheduled(const Node* target, const SelectorKey& key) const {
 }
 
 std::size_t Scheduler::timerCount(const Node* target) const {
-    return static_cast<std::size_t>(std::count_if(m_timers.begin(), m_timers.end(),
-                                                  [&](const auto& t) { return !t->removed && t->target == target; }));
+    auto it = m_byTarget.find(target);
+    return it == m_byTarget.end() ? 0 : it->second.live;
 }
 
 std::size_t Scheduler::timerCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(m_timers.begin(), m_timers.end(), [](const auto& t) { return !t->removed; }));
+    return m_byId.size();
+}
+
+void Scheduler::prune(TargetTimers& t) {
+    t.timers.erase(std::remove_if(t.timers.begin(), t.timers.end(), [](const Timer* timer) { return timer->removed; }),
+                   t.timers.end());
+}
+
+void Scheduler::finishRemoval() {
+    // The callbacks (and what they hold) go once the lists are consistent.
+    std::vector<Callback> releasing;
+    releasing.swap(m_releasing);
+    if (m_removedCount > m_byId.size() + kCompactSlack) compact();
 }
 
 void Scheduler::compact() {
-    m_timers.erase(std::remove_if(m_timers.begin(), m_timers.end(), [](const auto& t) { return t->removed; }),
-                   m_timers.end());
+    if (m_removedCount == 0) return;
+    // Indexes of nodes with live timers must not point at the timers freed here.
+    for (const auto& t : m_timers)
+        if (t->removed)
+            if (auto it = m_byTarget.find(t->target); it != m_byTarget.end()) prune(it->second);
+    std::vector<std::unique_ptr<Timer>> removed; // freed after the list is consistent
+    for (auto& t : m_timers)
+        if (t->removed) removed.push_back(std::move(t));
+    m_timers.erase(std::remove(m_timers.begin(), m_timers.end(), nullptr), m_timers.end());
+    m_removedCount = 0;
 }
 
 void Scheduler::update(double dtSeconds) {
@@ -120,15 +168,13 @@ void Scheduler::update(double dtSeconds) {
 }
 
 bool Scheduler::run(Timer& timer, float dtSeconds) {
-    // Copies: the callback may unschedule its timer (or all of its node's)
-    // and schedule new ones while it runs.
-    Callback callback = timer.callback;
-    Node* target = timer.target;
-    SelectorKey key = timer.key;
-    RefPtr<Node> keepAlive(target);
-    callback(dtSeconds);
+    // The callback may unschedule its timer (or all of its node's) and
+    // schedule new ones while it runs: during an update a removed timer keeps
+    // its callback and stays where it is until the update ends.
+    RefPtr<Node> keepAlive(timer.target);
+    timer.callback(dtSeconds);
     if (timer.repeat) return true;
-    if (Timer* first = find(target, key)) first->removed = true;
+    if (Timer* first = find(timer.target, timer.key)) markRemoved(*first);
     return false;
 }
 

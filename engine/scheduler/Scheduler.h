@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -60,13 +62,38 @@ private:
         bool removed = false;
         bool fresh = false; // made during the current frame
     };
+    // Identifies a timer by target and selector; the bytes are the timer's own.
+    struct TimerId {
+        const Node* target;
+        std::string_view keyBytes;
+        bool operator==(const TimerId& other) const = default;
+    };
+    struct TimerIdHash {
+        std::size_t operator()(const TimerId& id) const;
+    };
+    // A node's timers in creation order; removed ones are dropped from it now
+    // and then, and always before compact() frees them.
+    struct TargetTimers {
+        std::vector<Timer*> timers;
+        std::size_t live = 0;
+    };
     // Runs the timer's callback once; false when that was its last run.
     bool run(Timer& timer, float dtSeconds);
-    Timer* find(const Node* target, const SelectorKey& key);
-    const Timer* find(const Node* target, const SelectorKey& key) const;
+    Timer* find(const Node* target, const SelectorKey& key) const;
+    void markRemoved(Timer& timer);
+    // After a removal outside an update: lets go of the removed callbacks
+    // and compacts when removed timers outnumber the live ones.
+    void finishRemoval();
     void compact();
+    static void prune(TargetTimers& t);
 
+    // Every timer in creation order (the order they run in), including
+    // removed ones until compact(). Timers don't move: indexes point at them.
     std::vector<std::unique_ptr<Timer>> m_timers;
+    std::unordered_map<TimerId, Timer*, TimerIdHash> m_byId;  // live timers
+    std::unordered_map<const Node*, TargetTimers> m_byTarget; // nodes with live timers
+    std::size_t m_removedCount = 0;                           // removed timers still in m_timers
+    std::vector<Callback> m_releasing;                        // callbacks of timers removed outside an update
     bool m_updating = false;
     bool m_inFrame = false;
 };

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -22,6 +23,8 @@ public:
     }
     bool operator==(const SelectorKey& other) const { return m_bytes == other.m_bytes; }
     bool empty() const { return m_bytes.empty(); }
+    // The identifying bytes, for hashing.
+    std::string_view bytes() const { return m_bytes; }
 
 private:
     std::string m_bytes;

@@ -3,43 +3,81 @@
 #include "engine/base/EventSink.h"
 #include "engine/scene/Node.h"
 
-#include <cstdio>
+#include <charconv>
 
 namespace {
 
-std::string number(float value) {
-    if (value == 0.0f) return "0"; // also -0
+// As printf's %g (six significant digits, no trailing zeros), without the
+// locale and format parsing: a dump formats tens of thousands of numbers.
+void appendNumber(std::string& out, float value) {
+    if (value == 0.0f) { // also -0
+        out += '0';
+        return;
+    }
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(value));
-    return buffer;
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value), std::chars_format::general, 6);
+    out.append(buffer, result.ptr);
 }
+
+void appendInt(std::string& out, long long value) {
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
+}
+
+void appendDescription(const engine::Node& node, std::string& line);
 
 void appendTree(const engine::Node& node, int depth, std::string& out) {
     out.append(static_cast<std::size_t>(depth) * 2, ' ');
-    out += describeNode(node);
+    appendDescription(node, out);
     out += '\n';
     // Drawing order: by z, then by arrival (a reordered child counts as new).
     for (const auto& child : node.childrenInDrawingOrder())
         appendTree(*child, depth + 1, out);
 }
 
+// One node's line, appended: the dump writes every line into one buffer.
+void appendDescription(const engine::Node& node, std::string& line) {
+    line += node.typeName();
+    line += " tag=";
+    appendInt(line, node.tag());
+    line += " pos=(";
+    appendNumber(line, node.positionX());
+    line += ',';
+    appendNumber(line, node.positionY());
+    line += ')';
+    if (node.scaleX() == node.scaleY()) {
+        line += " scale=";
+        appendNumber(line, node.scaleX());
+    } else {
+        line += " scale=(";
+        appendNumber(line, node.scaleX());
+        line += ',';
+        appendNumber(line, node.scaleY());
+        line += ')';
+    }
+    line += " rot=";
+    appendNumber(line, node.rotation());
+    line += " z=";
+    appendInt(line, node.zOrder());
+    line += node.isVisible() ? " visible=true" : " visible=false";
+    line += " opacity=";
+    appendInt(line, node.opacity());
+    const std::string content = node.describeContent();
+    if (!content.empty()) {
+        line += ' ';
+        engine::appendQuoted(line, content);
+    }
+    line += " actions=";
+    appendInt(line, static_cast<long long>(node.numberOfRunningActions()));
+}
+
 } // namespace
 
 std::string describeNode(const engine::Node& node) {
-    std::string line = node.typeName();
-    line += " tag=" + std::to_string(node.tag());
-    line += " pos=(" + number(node.positionX()) + "," + number(node.positionY()) + ")";
-    if (node.scaleX() == node.scaleY())
-        line += " scale=" + number(node.scaleX());
-    else
-        line += " scale=(" + number(node.scaleX()) + "," + number(node.scaleY()) + ")";
-    line += " rot=" + number(node.rotation());
-    line += " z=" + std::to_string(node.zOrder());
-    line += node.isVisible() ? " visible=true" : " visible=false";
-    line += " opacity=" + std::to_string(node.opacity());
-    std::string content = node.describeContent();
-    if (!content.empty()) line += " " + engine::quoted(content);
-    line += " actions=" + std::to_string(node.numberOfRunningActions());
+    std::string line;
+    appendDescription(node, line);
     return line;
 }
 

@@ -1,8 +1,7 @@
 #include "support/RunnerDump.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <climits>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,17 +17,20 @@ namespace runner {
 namespace {
 
 // Reads one line from left to right; any mismatch makes it fail for good.
+// The numbers are read as the runner writes them (no leading spaces or
+// plus signs); one out of a float's range, or too small to be held at full
+// precision, fails the line.
 class LineReader {
 public:
-    explicit LineReader(std::string_view line) : m_text(line), m_at(m_text.c_str()) {}
+    explicit LineReader(std::string_view line) : m_at(line.data()), m_end(line.data() + line.size()) {}
 
     bool ok() const { return m_ok; }
-    bool atEnd() const { return m_ok && *m_at == '\0'; }
+    bool atEnd() const { return m_ok && m_at == m_end; }
 
-    bool literal(const char* text) {
-        const std::size_t n = std::strlen(text);
-        if (m_ok && std::strncmp(m_at, text, n) == 0)
-            m_at += n;
+    bool literal(std::string_view text) {
+        if (m_ok && static_cast<std::size_t>(m_end - m_at) >= text.size() &&
+            std::memcmp(m_at, text.data(), text.size()) == 0)
+            m_at += text.size();
         else
             m_ok = false;
         return m_ok;
@@ -36,59 +38,58 @@ public:
     // The text up to the next space (at least one character).
     std::string word() {
         const char* end = m_at;
-        while (m_ok && *end != '\0' && *end != ' ')
+        while (m_ok && end != m_end && *end != ' ')
             ++end;
         if (end == m_at) m_ok = false;
         std::string out(m_at, end);
         m_at = end;
         return out;
     }
-    // A number read by `convert` (a strto* function); the line fails where
-    // there is none, it is out of range or it fails `fits`.
-    template <typename Convert, typename Fits> auto scan(Convert convert, Fits fits) {
-        using Value = decltype(convert(m_at, nullptr));
-        if (!m_ok) return Value{};
-        char* end = nullptr;
-        errno = 0;
-        const Value value = convert(m_at, &end);
-        if (end == m_at || errno == ERANGE || !fits(value)) m_ok = false;
+    float number() {
+        float value = 0;
+        if (!m_ok) return value;
+        const auto [end, ec] = std::from_chars(m_at, m_end, value);
+        if (ec != std::errc() || !std::isfinite(value) || std::fpclassify(value) == FP_SUBNORMAL) m_ok = false;
         m_at = end;
         return value;
     }
-    float number() {
-        return scan([](const char* at, char** end) { return std::strtof(at, end); },
-                    [](float value) { return std::isfinite(value); });
-    }
     int integer() {
-        return static_cast<int>(scan([](const char* at, char** end) { return std::strtol(at, end, 10); },
-                                     [](long value) { return value >= INT_MIN && value <= INT_MAX; }));
+        int value = 0;
+        if (!m_ok) return value;
+        const auto [end, ec] = std::from_chars(m_at, m_end, value);
+        if (ec != std::errc()) m_ok = false;
+        m_at = end;
+        return value;
     }
-    bool peek(char c) const { return m_ok && *m_at == c; }
+    bool peek(char c) const { return m_ok && m_at != m_end && *m_at == c; }
     // A quoted text with \" \\ and \n escapes, without its quotes.
     std::string quoted() {
         std::string out;
         if (!literal("\"")) return out;
-        for (; *m_at != '\0' && *m_at != '"'; ++m_at) {
-            if (*m_at != '\\') {
-                out += *m_at;
-                continue;
+        const char* run = m_at; // the characters since the last escape
+        for (; m_at != m_end && *m_at != '"'; ++m_at) {
+            if (*m_at != '\\') continue;
+            out.append(run, m_at);
+            if (++m_at == m_end) {
+                m_ok = false;
+                break;
             }
-            ++m_at;
             if (*m_at == 'n')
                 out += '\n';
             else if (*m_at == '"' || *m_at == '\\')
                 out += *m_at;
             else
                 m_ok = false;
-            if (*m_at == '\0') break;
+            run = m_at + 1;
         }
+        if (m_ok) out.append(run, m_at);
         literal("\"");
         return out;
     }
 
 private:
-    std::string m_text;
     const char* m_at;
+    const char* m_end;
     bool m_ok = true;
 };
 

@@ -323,3 +323,30 @@ TEST_F(ParticleFileTest, SizesAndTextureCanBeChanged) {
 }
 
 } // namespace
+
+TEST_F(ParticleFileTest, AFileIsDecodedOnceAndReadAgainWhenItChanges) {
+    const char* redPng =
+        "iVBORw0KGgoAAAANSUhEUgAAAAQAAAAECAYAAACp8Z5+AAAAEklEQVR4nGP4z8DwHxkzkC4AADxAH+HggXe0AAAAAElFTkSuQmCC";
+    auto numbers = simpleEmitter();
+    const std::string text = plistText(numbers, {{"textureImageData", redPng}});
+    auto first = load("shared.plist", text);
+    auto second = load("shared.plist", text);
+    ASSERT_TRUE(first && second);
+    ASSERT_NE(first->texture(), nullptr);
+    // One decoded image serves both systems.
+    EXPECT_EQ(first->texture(), second->texture());
+    EXPECT_EQ(second->maxParticles(), 10);
+
+    // Rewritten under the same name: the new content counts, the old image
+    // stays with the systems made from it.
+    numbers["maxParticles"] = 25;
+    auto changed = load("shared.plist", plistText(numbers, {{"textureImageData", redPng}}));
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->maxParticles(), 25);
+    EXPECT_NE(changed->texture(), first->texture());
+    EXPECT_EQ(first->maxParticles(), 10);
+
+    // A file that becomes unusable is refused, though a good one was cached.
+    EXPECT_FALSE(load("shared.plist", "this is <not xml"));
+    EXPECT_FALSE(ParticleSystem::create("gone.plist"));
+}

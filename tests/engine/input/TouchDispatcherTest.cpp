@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -377,4 +379,116 @@ TEST_F(LayerInputTest, LayerWhoseInitNeverRanFillsTheWindowAndTakesInput) {
     up(1, {10, 10});
     Director::shared().keypadDispatcher().dispatchBackKey();
     EXPECT_EQ(log.take(), "began ended back");
+}
+
+// Many handlers registered, removed and registered again between dispatches
+// (the order is settled lazily): the offers follow priority, newest first,
+// as if each registration had been sorted in at once.
+TEST(TouchDispatcherTest, OfferOrderHoldsThroughManyRegistrationsAndRemovals) {
+    constexpr int kHandlers = 120;
+    EventLog log;
+    TouchDispatcher dispatcher;
+    std::vector<std::unique_ptr<Probe>> probes;
+    std::vector<int> priority(kHandlers);
+    for (int i = 0; i < kHandlers; ++i) {
+        probes.push_back(std::make_unique<Probe>(std::to_string(i), log));
+        priority[static_cast<std::size_t>(i)] = (i * 7) % 5 - 2;
+        dispatcher.addTargetedDelegate(probes.back().get(), nullptr, priority[static_cast<std::size_t>(i)], false);
+    }
+    begin(dispatcher, makeRef<Touch>(1, Point()));
+    log.take();
+    // A registration order of the survivors: every third removed, every
+    // fourth registered again (newest now).
+    std::vector<int> order;
+    for (int i = 0; i < kHandlers; ++i)
+        if (i % 3 == 0) dispatcher.removeDelegate(probes[static_cast<std::size_t>(i)].get());
+    for (int i = 0; i < kHandlers; ++i)
+        if (i % 3 != 0 && i % 4 != 0) order.push_back(i);
+    for (int i = 0; i < kHandlers; ++i)
+        if (i % 4 == 0) {
+            dispatcher.addTargetedDelegate(probes[static_cast<std::size_t>(i)].get(), nullptr,
+                                           priority[static_cast<std::size_t>(i)], false);
+            order.push_back(i);
+        }
+    // Expected: ascending priority, the later registered first among equals.
+    std::vector<int> expected = order;
+    std::reverse(expected.begin(), expected.end());
+    std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+        return priority[static_cast<std::size_t>(a)] < priority[static_cast<std::size_t>(b)];
+    });
+    std::string offers;
+    for (int i : expected)
+        offers += (offers.empty() ? "" : " ") + std::to_string(i) + ":began2";
+    begin(dispatcher, makeRef<Touch>(2, Point()));
+    EXPECT_EQ(log.take(), offers);
+    for (int i = 0; i < kHandlers; ++i)
+        EXPECT_EQ(dispatcher.hasDelegate(probes[static_cast<std::size_t>(i)].get()), i % 3 != 0 || i % 4 == 0) << i;
+}
+
+TEST(TouchDispatcherTest, AHandlersOwnerIsLetGoWhenItIsRemovedAndAfterTheDispatchThatRemovedIt) {
+    EventLog log;
+    TouchDispatcher dispatcher;
+    RefPtr<Layer> owner = makeRef<Layer>();
+    Probe probe("p", log);
+    dispatcher.addTargetedDelegate(&probe, owner.get(), 0, false);
+    EXPECT_EQ(owner->referenceCount(), 2u);
+    dispatcher.removeDelegate(&probe);
+    EXPECT_EQ(owner->referenceCount(), 1u);
+
+    // Removed from inside a dispatch: held until that dispatch is over.
+    Probe remover("remover", log);
+    dispatcher.addTargetedDelegate(&probe, owner.get(), 0, false);
+    dispatcher.addTargetedDelegate(&remover, nullptr, -1, false);
+    unsigned duringDispatch = 0;
+    remover.onBegan = [&] { dispatcher.removeDelegate(&probe); };
+    probe.onBegan = [&] { duringDispatch = owner->referenceCount(); };
+    begin(dispatcher, makeRef<Touch>(1, Point()));
+    EXPECT_EQ(log.take(), "remover:began1");
+    EXPECT_EQ(duringDispatch, 0u); // never offered
+    EXPECT_EQ(owner->referenceCount(), 1u);
+    EXPECT_FALSE(dispatcher.hasDelegate(&probe));
+}
+
+// The back key goes to its handlers in registration order, through many
+// removals and registrations again (which count as new), and a handler
+// removed by an earlier one in the same dispatch is skipped.
+TEST(KeypadDispatcherTest, RegistrationOrderHoldsThroughManyRemovals) {
+    struct Key : KeypadDelegate {
+        int id = 0;
+        std::vector<int>* order = nullptr;
+        std::function<void()> onBack;
+        void keyBackClicked() override {
+            order->push_back(id);
+            if (onBack) onBack();
+        }
+    };
+    constexpr int kHandlers = 120;
+    std::vector<int> order;
+    std::vector<Key> keys(kHandlers);
+    KeypadDispatcher dispatcher;
+    for (int i = 0; i < kHandlers; ++i) {
+        keys[static_cast<std::size_t>(i)].id = i;
+        keys[static_cast<std::size_t>(i)].order = &order;
+        dispatcher.addDelegate(&keys[static_cast<std::size_t>(i)], nullptr);
+    }
+    std::vector<int> expected;
+    for (int i = 0; i < kHandlers; ++i)
+        if (i % 2 == 0) dispatcher.removeDelegate(&keys[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < kHandlers; ++i)
+        if (i % 2 && i % 5) expected.push_back(i);
+    for (int i = 5; i < kHandlers; i += 10) {
+        dispatcher.addDelegate(&keys[static_cast<std::size_t>(i)], nullptr); // moves it last
+        expected.push_back(i);
+    }
+    // The first one removes the last one: it does not get the key.
+    keys[static_cast<std::size_t>(expected.front())].onBack = [&] {
+        dispatcher.removeDelegate(&keys[static_cast<std::size_t>(expected.back())]);
+    };
+    dispatcher.dispatchBackKey();
+    std::vector<int> reached = expected;
+    reached.pop_back();
+    EXPECT_EQ(order, reached);
+    EXPECT_FALSE(dispatcher.hasDelegate(&keys[static_cast<std::size_t>(expected.back())]));
+    EXPECT_TRUE(dispatcher.hasDelegate(&keys[1]));
+    EXPECT_FALSE(dispatcher.hasDelegate(&keys[0]));
 }

@@ -4,7 +4,9 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -184,6 +186,80 @@ TEST_F(NodeTest, DrawnByZThenArrivalWithReorder) {
     a->setVisible(false); // hidden: not drawn, children neither
     a->addChild(make("under a"));
     EXPECT_EQ(drawn(), (Order{"b", "d", "parent", "c", "e"}));
+}
+
+} // namespace
+
+namespace {
+
+// Children removed in any order (their slots are closed now and then) keep
+// the others in the order they were added, and each can still be found and
+// removed.
+TEST_F(NodeTest, ChildrenKeepTheirOrderThroughManyRemovals) {
+    constexpr int kChildren = 150;
+    RefPtr<Node> parent = makeRef<Node>();
+    std::vector<Node*> children;
+    for (int i = 0; i < kChildren; ++i) {
+        Node* child = Node::create();
+        parent->addChild(child, 0, i);
+        children.push_back(child);
+    }
+    std::vector<int> expected;
+    for (int i = 0; i < kChildren; ++i) {
+        if (i % 3 == 1)
+            expected.push_back(i);
+        else
+            children[static_cast<std::size_t>(i)]->removeFromParent();
+    }
+    // Removed from the back too, after the slots were closed.
+    for (int i = kChildren - 1; i >= 0 && expected.size() > 20; --i)
+        if (i % 3 == 1 && i > 100) {
+            parent->removeChild(children[static_cast<std::size_t>(i)]);
+            expected.erase(std::find(expected.begin(), expected.end(), i));
+        }
+    ASSERT_EQ(parent->childCount(), expected.size());
+    std::vector<int> tags;
+    for (const auto& child : parent->children())
+        tags.push_back(child->tag());
+    EXPECT_EQ(tags, expected);
+    for (int tag : expected) {
+        ASSERT_NE(parent->childByTag(tag), nullptr) << tag;
+        EXPECT_EQ(parent->childByTag(tag)->parent(), parent.get());
+    }
+    EXPECT_EQ(parent->childByTag(0), nullptr);
+    std::vector<int> drawn;
+    for (const auto& child : parent->childrenInDrawingOrder())
+        drawn.push_back(child->tag());
+    EXPECT_EQ(drawn, expected);
+    parent->removeChildByTag(expected.front());
+    EXPECT_EQ(parent->childCount(), expected.size() - 1);
+    EXPECT_EQ(parent->children().front()->tag(), expected[1]);
+}
+
+// A child whose exit removes a sibling: both go, the rest stay in order.
+TEST_F(NodeTest, AChildLeavingCanTakeASiblingWithIt) {
+    class Leaver : public Node {
+    public:
+        void onExit() override {
+            Node::onExit();
+            if (sibling) std::exchange(sibling, nullptr)->removeFromParent();
+        }
+        Node* sibling = nullptr;
+    };
+    Layer* layer = startScene();
+    std::vector<Node*> children;
+    for (int i = 0; i < 5; ++i) {
+        Node* child = i == 1 ? createObject<Leaver>() : Node::create();
+        layer->addChild(child, 0, i);
+        children.push_back(child);
+    }
+    static_cast<Leaver*>(children[1])->sibling = children[3];
+    children[1]->removeFromParent();
+    std::vector<int> tags;
+    for (const auto& child : layer->children())
+        tags.push_back(child->tag());
+    EXPECT_EQ(tags, (std::vector<int>{0, 2, 4}));
+    EXPECT_EQ(layer->childCount(), 3u);
 }
 
 } // namespace

@@ -297,3 +297,65 @@ TEST_F(SchedulerTest, NamedSchedulesFollowTheSameRules) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SchedulerTest, CreationOrderHoldsThroughManyUnschedulesAndCallbacksGoAtOnce) {
+    // Enough removed to be compacted away more than once.
+    constexpr int kNodes = 200;
+    std::vector<Node*> nodes;
+    Log order;
+    for (int i = 0; i < kNodes; ++i) {
+        nodes.push_back(Node::create());
+        layer->addChild(nodes.back());
+        nodes.back()->scheduleNamed(
+            "t", [&order, i](float) { order.push_back(std::to_string(i)); }, 0.0, true);
+    }
+    // Every other node's timers gone; every fifth of the rest unscheduled and
+    // made again, which puts it last.
+    Log expected, remade;
+    for (int i = 0; i < kNodes; ++i) {
+        Node* node = nodes[static_cast<std::size_t>(i)];
+        if (i % 2 == 0) {
+            node->unscheduleAllSelectors();
+        } else if (i % 5 == 0) {
+            node->unscheduleNamed("t");
+            remade.push_back(std::to_string(i));
+        } else {
+            expected.push_back(std::to_string(i));
+        }
+    }
+    for (const std::string& name : remade) {
+        const int i = std::stoi(name);
+        nodes[static_cast<std::size_t>(i)]->scheduleNamed(
+            "t", [&order, i](float) { order.push_back(std::to_string(i)); }, 0.0, true);
+    }
+    expected.insert(expected.end(), remade.begin(), remade.end());
+    step();
+    EXPECT_EQ(order, expected);
+    for (int i = 0; i < kNodes; ++i)
+        EXPECT_EQ(Director::shared().scheduler().timerCount(nodes[static_cast<std::size_t>(i)]), i % 2 ? 1u : 0u) << i;
+
+    // What a callback holds goes with its timer, at once outside a frame.
+    auto token = std::make_shared<int>(0);
+    nodes[1]->scheduleNamed(
+        "held", [token](float) {}, 1.0, true);
+    EXPECT_EQ(token.use_count(), 2);
+    nodes[1]->unscheduleNamed("held");
+    EXPECT_EQ(token.use_count(), 1);
+    EXPECT_FALSE(Director::shared().scheduler().isScheduled(nodes[1], SelectorKey::named("held")));
+}
+
+TEST_F(SchedulerTest, ManyOnceTimersOfOneNodeEachRunOnceInOrder) {
+    Log order;
+    for (int i = 0; i < 100; ++i)
+        clock->scheduleNamed(
+            "once" + std::to_string(i), [&order, i](float) { order.push_back(std::to_string(i)); }, 0.5, false);
+    advance(1.0);
+    ASSERT_EQ(order.size(), 100u);
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(order[static_cast<std::size_t>(i)], std::to_string(i));
+    EXPECT_EQ(Director::shared().scheduler().timerCount(clock), 0u);
+}
+
+} // namespace
