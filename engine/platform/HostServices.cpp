@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -46,6 +47,10 @@ bool installFileStore(const std::string& dir) {
     setSettingsStore(nullptr);
     setSettingsStore(std::make_shared<JsonFileStore>(files.writablePath() + kSettingsFileName));
     return true;
+}
+
+void ignoreFileSizeLimitSignal() {
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 namespace {
