@@ -1,5 +1,6 @@
 // The headless runner as a program: scripts in, event log and exit status out.
 
+#include "support/PngPixels.h"
 #include "support/RunnerDump.h"
 #include "support/RunnerSession.h"
 #include "support/TempDirTest.h"
@@ -8,7 +9,10 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -323,25 +327,68 @@ TEST_F(SimRunnerTest, TheDemoWinsItsRound) {
     EXPECT_NE(line.find("\"Star_" + std::to_string(stars) + ".png\""), std::string::npos) << line;
 }
 
+// A file-size limit smaller than the settings file: the launch's first flush
+// fails and says why, and the game plays on.
+TEST_F(SimRunnerTest, AFileSizeLimitFailsTheFlushInsteadOfEndingTheGame) {
+    const fs::path script = m_dir / "script.sim";
+    std::ofstream(script) << "wait 1\necho played on\n";
+    const fs::path out = m_dir / "out";
+    const int status = runner::runWithNoFileRoom(shellQuoted(GRUBBLESTOMPS_SIM_PROGRAM) + " --data-dir " +
+                                                     shellQuoted(m_dataDir) + " --script " + shellQuoted(script),
+                                                 out);
+    const std::string text = readAll(out);
+    EXPECT_EQ(status, 0) << text;
+    const std::size_t failed = text.find("] store flush failed ");
+    ASSERT_NE(failed, std::string::npos) << text;
+    EXPECT_NE(text.find("File too large", failed), std::string::npos) << text;
+    EXPECT_NE(text.find("echo played on"), std::string::npos) << text;
+}
+
+// The title's share with a link or a FIFO planted at the picture's name: the
+// picture replaces it, opaque, and nothing is written through it.
+TEST_F(SimRunnerTest, TheSharePictureReplacesWhatWasPlantedAtItsName) {
+    const std::string share = "wait 0.5\ntap 398 177\nwait 5\n"                // splash, title
+                              "tap 70 940\nwait 1.2\ntap 292 940\nframes 2\n"; // gear, then share
+    const fs::path outside = m_dir / "outside.txt";
+    const fs::path picture = m_dataDir / "Image_Save.png";
+    for (const bool fifo : {false, true}) {
+        SCOPED_TRACE(fifo ? "a FIFO" : "a link to a file outside the data directory");
+        fs::remove_all(m_dataDir);
+        fs::create_directories(m_dataDir);
+        std::ofstream(outside) << "keep me";
+        if (fifo)
+            ASSERT_EQ(::mkfifo(picture.c_str(), 0600), 0);
+        else
+            fs::create_symlink(outside, picture);
+        // Held open for reading, so a write into the FIFO would not wait: it
+        // would only show up as bytes in the pipe.
+        const int reader = fifo ? ::open(picture.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+
+        RunResult result = run(share, "--seed 1");
+
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_NE(result.out.find("] log Image Captured Successfully"), std::string::npos) << result.out;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(picture)));
+        EXPECT_EQ(runner::seeThroughPixels(picture), 0);
+        EXPECT_EQ(readAll(outside), "keep me");
+        if (reader >= 0) {
+            char byte;
+            EXPECT_LE(::read(reader, &byte, 1), 0) << "nothing went into the FIFO";
+            ::close(reader);
+        }
+    }
+}
+
 TEST_F(SimRunnerTest, ShotsAreOpaque) {
     const fs::path picture = m_dir / "shot.png";
     RunResult result = run("wait 1\nshot " + picture.string() + "\n");
     ASSERT_EQ(result.exitCode, 0) << result.err;
     SDL_Surface* loaded = IMG_Load(picture.c_str());
     ASSERT_NE(loaded, nullptr) << IMG_GetError();
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    EXPECT_EQ(loaded->w, 768);
+    EXPECT_EQ(loaded->h, 1024);
     SDL_FreeSurface(loaded);
-    ASSERT_NE(rgba, nullptr);
-    EXPECT_EQ(rgba->w, 768);
-    EXPECT_EQ(rgba->h, 1024);
-    int seeThrough = 0;
-    for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
-        for (int x = 0; x < rgba->w; ++x)
-            seeThrough += row[4 * x + 3] != 255 ? 1 : 0;
-    }
-    EXPECT_EQ(seeThrough, 0);
-    SDL_FreeSurface(rgba);
+    EXPECT_EQ(runner::seeThroughPixels(picture), 0);
 }
 
 } // namespace
