@@ -219,6 +219,37 @@ TEST_F(SimRunnerTest, ASecondBackOrTapBeforeTheNextFrameBuildsNoSecondScene) {
     EXPECT_EQ(countBetween(out, "replay", "replay done", "] scene Germs_PlayArea"), 1);
 }
 
+// Two fingers on two buttons that lead to other scenes, lifted in the same
+// frame: the first lifted wins, and the other builds no scene nobody sees
+// (no screen view, no voice, no music).
+TEST_F(SimRunnerTest, TwoButtonsLiftedInOneFrameOpenOnlyTheFirstOnesScene) {
+    const std::string script = "store-set Game_Level int 1\n"
+                               "wait 0.5\ntap 398 177\nwait 5\ntap 434 300\n" // splash, title
+                               "wait 2.1\ntap 414 146\nwait 3.4\n"            // level 2 from the map
+                               "echo level and next\n"
+                               "down 120 850 0\ndown 120 750 1\nup 120 850 0\nup 120 750 1\nframes 2\n"
+                               "echo level and next done\n"
+                               "wait 2.1\ntap 414 146\nwait 77\n" // level 2 again, to its result
+                               "echo replay and level\n"
+                               "down 384 290 0\ndown 234 300 1\nup 384 290 0\nup 234 300 1\nframes 2\n"
+                               "echo replay and level done\n";
+    RunResult result = run(script, "--seed 1");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string& out = result.out;
+    // The in-play level button first: the map, and not the next game.
+    EXPECT_EQ(countBetween(out, "level and next", "level and next done", "sendScreen (Ljava/lang/String;)V"), 1) << out;
+    EXPECT_EQ(countBetween(out, "level and next", "level and next done", "\"Grubblestomps_GP_Map\""), 1);
+    EXPECT_EQ(countBetween(out, "level and next", "level and next done", "] scene GP_Map"), 1);
+    EXPECT_EQ(countBetween(out, "level and next", "level and next done", "] scene "), 1);
+    // The pop-up's replay first: the round again, and not the map.
+    EXPECT_EQ(countBetween(out, "replay and level", "replay and level done", "sendScreen (Ljava/lang/String;)V"), 1)
+        << out;
+    EXPECT_EQ(countBetween(out, "replay and level", "replay and level done", "\"Grubblestomps_Germs_PlayArea\""), 1);
+    EXPECT_EQ(countBetween(out, "replay and level", "replay and level done", "] scene Germs_PlayArea"), 1);
+    EXPECT_EQ(countBetween(out, "replay and level", "replay and level done", "] scene "), 1);
+    EXPECT_EQ(countBetween(out, "replay and level", "replay and level done", "audio music play"), 0);
+}
+
 TEST_F(SimRunnerTest, WithoutADataDirTheFirstLineNamesANewTemporaryOne) {
     RunResult result = run("quit\necho never\n", "--data-dir ''");
     // An empty --data-dir is refused; the default makes one.
