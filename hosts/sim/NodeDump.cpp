@@ -40,6 +40,7 @@ std::string describeNode(const engine::Node& node) {
     std::string content = node.describeContent();
     if (!content.empty()) line += " " + engine::quoted(content);
     line += " actions=" + std::to_string(node.numberOfRunningActions());
+    if (std::string state = node.describeState(); !state.empty()) line += " " + state;
     return line;
 }
 

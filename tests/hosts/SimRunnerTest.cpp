@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -248,6 +249,34 @@ TEST_F(SimRunnerTest, TwoButtonsLiftedInOneFrameOpenOnlyTheFirstOnesScene) {
     EXPECT_EQ(countBetween(out, "replay and level", "replay and level done", "] scene Germs_PlayArea"), 1);
     EXPECT_EQ(countBetween(out, "replay and level", "replay and level done", "] scene "), 1);
     EXPECT_EQ(countBetween(out, "replay and level", "replay and level done", "audio music play"), 0);
+}
+
+// A finger that the device reports far off the screen (3e38 is a finite
+// float): the dress strip stays a row of numbers, and the next touch end
+// brings it back within reach.
+TEST_F(SimRunnerTest, ADragThroughAFarOffPointLeavesTheStripWhereAFingerCanReachIt) {
+    const std::string script = "store-set Game_Level int 7\n"
+                               "wait 0.5\ntap 398 177\nwait 5\ntap 434 300\nwait 3\n" // splash, title, map
+                               "tap 165 265\nwait 5\n"                                // level 8: dress-up
+                               "down 400 60\nmove 3e38 60\nmove 300 60\nup 300 60\nframes 60\necho dragged\ndump\n"
+                               "tap 500 500\nframes 30\necho tapped\ndump\n";
+    RunResult result = run(script, "--seed 1");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    for (const char* after : {"dragged", "tapped"}) {
+        SCOPED_TRACE(after);
+        const std::size_t at = result.out.find(std::string("] echo ") + after + "\n");
+        ASSERT_NE(at, std::string::npos) << result.out;
+        const runner::Dump dump = runner::parseDump(std::string_view(result.out).substr(at));
+        const runner::DumpNode* strip = runner::findNode(
+            dump, [](const runner::DumpNode& node) { return node.type == "YulScrollingMenu" && node.shown; });
+        ASSERT_NE(strip, nullptr);
+        EXPECT_TRUE(std::isfinite(strip->x) && std::isfinite(strip->y)) << strip->x << ", " << strip->y;
+        if (std::string(after) == "tapped") {
+            // Back at its far end: its last thumbs on the screen.
+            EXPECT_GE(strip->x, 768 - 950);
+            EXPECT_LE(strip->x, 950);
+        }
+    }
 }
 
 TEST_F(SimRunnerTest, WithoutADataDirTheFirstLineNamesANewTemporaryOne) {

@@ -59,6 +59,11 @@ public:
         return scan([](const char* at, char** end) { return std::strtof(at, end); },
                     [](float value) { return std::isfinite(value); });
     }
+    // A position may be any float, "nan" and "inf" too: the dump shows
+    // whatever the game left there, and random play names it.
+    float position() {
+        return scan([](const char* at, char** end) { return std::strtof(at, end); }, [](float) { return true; });
+    }
     int integer() {
         return static_cast<int>(scan([](const char* at, char** end) { return std::strtol(at, end, 10); },
                                      [](long value) { return value >= INT_MIN && value <= INT_MAX; }));
@@ -106,9 +111,9 @@ std::optional<DumpNode> parseDumpLine(std::string_view line) {
     in.literal(" tag=");
     node.tag = in.integer();
     in.literal(" pos=(");
-    node.x = in.number();
+    node.x = in.position();
     in.literal(",");
-    node.y = in.number();
+    node.y = in.position();
     in.literal(") scale=");
     if (in.peek('(')) {
         in.literal("(");
@@ -135,6 +140,10 @@ std::optional<DumpNode> parseDumpLine(std::string_view line) {
     }
     in.literal("actions=");
     node.actions = in.integer();
+    if (in.peek(' ')) {
+        in.literal(" ");
+        node.state = in.word();
+    }
     if (!in.atEnd() || (visible != "true" && visible != "false")) return std::nullopt;
     return node;
 }
