@@ -6,6 +6,7 @@
 #include "engine/base/Notification.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/EngineNatives.h"
+#include "engine/host/HostServices.h"
 #include "engine/platform/JavaBridge.h"
 #include "engine/platform/JniJavaBridge.h"
 #include "engine/platform/JniLayer.h"
@@ -22,6 +23,8 @@
 // Runs on the Java thread that loads the library. The hosts never call it and
 // keep the Java bridge they installed.
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
+    // Before the store is opened: it may write a damaged file's copy at once.
+    engine::host::ignoreFileSizeLimitSignal();
     engine::jni::setJavaVM(vm);
     engine::setJavaBridge(std::make_shared<engine::JniJavaBridge>());
     // The writable directory (with the settings file) and the resource folders.

@@ -77,7 +77,10 @@ void SplashActivity::touchesMoved(const engine::TouchSet& touches) {
 
 void SplashActivity::touchesEnded(const engine::TouchSet& touches) {
     storeTouchPoint(touches);
-    if (m_playPicture && m_playPicture->boundingBox().containsPoint(m_touchPoint)) {
+    // A second finger lifted in the frame the title was asked for builds no
+    // second title nobody sees.
+    const bool leaving = engine::Director::shared().pendingScene() != nullptr;
+    if (!leaving && m_playPicture && m_playPicture->boundingBox().containsPoint(m_touchPoint)) {
         // The music plays on under every later scene; nothing stops it.
         engine::AudioEngine& audio = engine::audioEngine();
         audio.playBackgroundMusic(kBackgroundMusic, true);

@@ -213,7 +213,7 @@ void TitleSettingsPanel::share() {
         picture->begin();
         picture->visit(m_title->parent() ? m_title->parent() : m_title);
         picture->end();
-        saved = picture->saveToFile(kScreenshotFile);
+        saved = picture->saveToFile(kScreenshotFile, engine::RenderTexture::SavedAlpha::Opaque);
     }
     engine::log(saved ? "Image Captured Successfully" : "Image Capture Failed");
 

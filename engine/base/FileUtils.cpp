@@ -1,9 +1,15 @@
 #include "engine/base/FileUtils.h"
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -47,6 +53,73 @@ bool FileUtils::setWritablePath(const std::string& dir) {
     m_writablePath = dir;
     if (m_writablePath.back() != '/') m_writablePath.push_back('/');
     return true;
+}
+
+namespace {
+
+std::string errnoText(const char* step, const std::string& path) {
+    return std::string(step) + " " + path + ": " + std::strerror(errno);
+}
+
+// A new name each call, from the system's random source (never the game's,
+// whose seeded draws must stay as they are).
+std::string temporaryName(const std::string& path) {
+    static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::string name = path + kTemporarySuffix;
+    for (std::size_t i = 0; i < kTemporaryRandomChars; ++i)
+        name.push_back(kChars[arc4random_uniform(sizeof kChars - 1)]);
+    return name;
+}
+
+} // namespace
+
+bool writeAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+mode_t plainFileMode() {
+    static const mode_t mode = [] {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        return static_cast<mode_t>(0644 & ~mask);
+    }();
+    return mode;
+}
+
+std::optional<std::string> replaceFileContents(const std::string& path, std::string_view bytes) {
+    // Private until it is complete; a name taken meanwhile is passed over.
+    constexpr int kNameAttempts = 100;
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < kNameAttempts && fd < 0; ++attempt) {
+        temporary = temporaryName(path);
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        const std::string folder = fs::path(path).parent_path().string();
+        return errnoText("create a temporary file in", folder.empty() ? std::string(".") : folder);
+    }
+    std::optional<std::string> failure;
+    if (::fchmod(fd, plainFileMode()) != 0)
+        failure = errnoText("chmod", temporary);
+    else if (!writeAll(fd, bytes.data(), bytes.size()))
+        failure = errnoText("write", temporary);
+    else if (::fsync(fd) != 0)
+        failure = errnoText("fsync", temporary);
+    if (::close(fd) != 0 && !failure) failure = errnoText("close", temporary);
+    if (!failure && ::rename(temporary.c_str(), path.c_str()) != 0) failure = errnoText("rename to", path);
+    if (failure) ::unlink(temporary.c_str());
+    return failure;
 }
 
 } // namespace engine

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <sys/types.h>
 
 namespace engine {
 
@@ -32,5 +36,27 @@ private:
     std::vector<std::string> m_searchPaths;
     std::string m_writablePath;
 };
+
+// The temporaries of replaceFileContents: PATH + this suffix + this many
+// random letters and digits.
+inline constexpr const char* kTemporarySuffix = ".tmp-";
+inline constexpr std::size_t kTemporaryRandomChars = 6;
+
+// Writes all of `size` bytes to `fd`, carrying on after interrupted and short
+// writes. False, with errno set, when a write fails.
+bool writeAll(int fd, const char* data, std::size_t size);
+
+// The mode a plain open(..., 0644) gives under the process's umask.
+mode_t plainFileMode();
+
+// Replaces whatever is at `path` with a regular file holding `bytes`: they
+// go to a new private temporary PATH.tmp-XXXXXX in the same directory
+// (created with O_EXCL and O_NOFOLLOW, so nothing planted at a name is
+// followed or truncated), which is synced, given plainFileMode() and renamed
+// over `path`. A link at `path` is replaced, never written through; a FIFO is
+// replaced, never opened. The directory is not synced: a caller that needs
+// the rename itself durable syncs it. On failure `path` is as it was, the temporary is gone, and the result names
+// the step that failed and why.
+std::optional<std::string> replaceFileContents(const std::string& path, std::string_view bytes);
 
 } // namespace engine

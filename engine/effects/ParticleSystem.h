@@ -80,6 +80,7 @@ public:
     void draw(Renderer& renderer, const AffineTransform& toWorld) override;
     std::string typeName() const override { return "ParticleSystem"; }
     std::string describeContent() const override { return m_plistFile; }
+    std::string describeState() const override { return m_active ? "emitting" : ""; }
 
 private:
     struct Particle {

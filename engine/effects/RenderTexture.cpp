@@ -7,6 +7,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
 namespace engine {
 
 namespace {
@@ -15,6 +20,55 @@ SDL_Surface* transparentSurface(int width, int height) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (surface) SDL_FillRect(surface, nullptr, 0);
     return surface;
+}
+
+// An SDL stream that appends what is written to a string it does not own.
+SDL_RWops* appendingStream(std::string& bytes) {
+    SDL_RWops* stream = SDL_AllocRW();
+    if (!stream) return nullptr;
+    stream->type = SDL_RWOPS_UNKNOWN;
+    stream->hidden.unknown.data1 = &bytes;
+    stream->size = [](SDL_RWops* self) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size());
+    };
+    // Only asking where the end is: the encoder writes straight through.
+    stream->seek = [](SDL_RWops* self, Sint64 offset, int whence) -> Sint64 {
+        const auto size = static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size());
+        if (offset != 0 || whence == RW_SEEK_SET) return SDL_SetError("the PNG stream only appends");
+        return size;
+    };
+    stream->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    stream->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(self->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    stream->close = [](SDL_RWops* self) -> int {
+        SDL_FreeRW(self);
+        return 0;
+    };
+    return stream;
+}
+
+// The picture as PNG bytes; nothing, with SDL's or SDL_image's error set,
+// when it can't be converted or encoded.
+std::optional<std::string> pngBytes(SDL_Surface* picture, RenderTexture::SavedAlpha alpha) {
+    SDL_Surface* pixels = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!pixels) return std::nullopt;
+    if (alpha == RenderTexture::SavedAlpha::Opaque) {
+        // Drawn onto a transparent black start, the colours are what a screen
+        // cleared to black shows: only the alpha differs.
+        for (int y = 0; y < pixels->h; ++y) {
+            auto* row = static_cast<uint8_t*>(pixels->pixels) + static_cast<std::ptrdiff_t>(y) * pixels->pitch;
+            for (int x = 0; x < pixels->w; ++x)
+                row[4 * x + 3] = 255;
+        }
+    }
+    std::string bytes;
+    SDL_RWops* stream = appendingStream(bytes);
+    const bool encoded = stream && IMG_SavePNG_RW(pixels, stream, 1) == 0;
+    SDL_FreeSurface(pixels);
+    if (!encoded) return std::nullopt;
+    return bytes;
 }
 
 } // namespace
@@ -105,7 +159,7 @@ void RenderTexture::end() {
     m_texture->setSurface(pixels);
 }
 
-bool RenderTexture::saveToFile(const std::string& fileName) {
+bool RenderTexture::saveToFile(const std::string& fileName, SavedAlpha alpha) {
     const std::string& folder = FileUtils::shared().writablePath();
     if (folder.empty()) {
         log("RenderTexture: can't save \"%s\": no writable directory is set", fileName.c_str());
@@ -117,8 +171,13 @@ bool RenderTexture::saveToFile(const std::string& fileName) {
     }
     if (m_drawing) log("RenderTexture: saving \"%s\" while drawing: the picture of the last end()", fileName.c_str());
     const std::string path = folder + fileName;
-    if (IMG_SavePNG(m_texture->surface(), path.c_str()) != 0) {
+    std::optional<std::string> png = pngBytes(m_texture->surface(), alpha);
+    if (!png) {
         log("RenderTexture: saving \"%s\" failed: %s", path.c_str(), IMG_GetError());
+        return false;
+    }
+    if (std::optional<std::string> failure = replaceFileContents(path, *png)) {
+        log("RenderTexture: saving \"%s\" failed: %s", path.c_str(), failure->c_str());
         return false;
     }
     return true;

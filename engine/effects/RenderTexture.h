@@ -42,10 +42,17 @@ public:
     void end();
     bool isDrawing() const { return m_drawing; }
 
-    // The picture as a PNG with alpha, upright, as FileUtils' writable path +
-    // `fileName` (replacing any file of that name). False, with a log line,
-    // when the writable path is unset or the file can't be written.
-    bool saveToFile(const std::string& fileName);
+    // What a saved picture's alpha channel holds: the picture's own alpha, or
+    // 255 everywhere, as a screen shows the picture over its black.
+    enum class SavedAlpha { Kept, Opaque };
+
+    // The picture as a PNG with an alpha channel, upright, as FileUtils'
+    // writable path + `fileName`. It is written whole to a private temporary
+    // in that directory and renamed over the name, so whatever was there (a
+    // file, a link, a FIFO) is replaced and never written through. False,
+    // with a log line, when the writable path is unset or the picture can't
+    // be encoded or written; nothing at the name changes then.
+    bool saveToFile(const std::string& fileName, SavedAlpha alpha = SavedAlpha::Kept);
 
     // The picture as of the last end().
     Texture2D* texture() const { return m_texture.get(); }

@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -48,6 +49,10 @@ bool installFileStore(const std::string& dir) {
     setSettingsStore(nullptr);
     setSettingsStore(std::make_shared<JsonFileStore>(files.writablePath() + kSettingsFileName));
     return true;
+}
+
+void ignoreFileSizeLimitSignal() {
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 namespace {

@@ -30,6 +30,12 @@ std::vector<std::string> defaultResourceDirs();
 // nothing installed) when the directory can't be made.
 bool installFileStore(const std::string& dir);
 
+// Lets a write past the process's file-size limit fail with EFBIG, which the
+// store reports as a failed flush, instead of ending the process with
+// SIGXFSZ. Each way in calls it before anything is written: the hosts' main
+// and the JNI library's load hook.
+void ignoreFileSizeLimitSignal();
+
 // Whole-text parses: surrounding blanks allowed, anything else left over
 // fails. Floating point accepts what strtod does (also "inf", "nan").
 std::optional<int64_t> parseInteger(std::string_view text);

@@ -3,7 +3,11 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/View.h"
 
+#include "engine/base/Log.h"
+
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <set>
 #include <unordered_map>
 
@@ -374,11 +378,39 @@ bool replacementPending() {
     return Director::shared().pendingScene() != nullptr;
 }
 
+// How far a finger's point may lie outside the view, in view sizes on each
+// side. A device never reports points that far out; a faulty one (or a
+// stray value through the Java side) must not carry a point into game
+// arithmetic that overflows.
+constexpr float kTouchBandViewSizes = 4;
+
+Size viewSizeForTouches() {
+    const Size frame = View::shared().frameSize();
+    if (frame.width > 0 && frame.height > 0) return frame;
+    return Director::shared().winSize();
+}
+
+// The point as handlers get it, clamped into the band around the view;
+// nothing (with a log line) when it is not a finite point.
+std::optional<Point> touchPoint(const char* phase, int id, Point viewLocation) {
+    if (!std::isfinite(viewLocation.x) || !std::isfinite(viewLocation.y)) {
+        log("touch: the %s of finger %d at (%g, %g) is not a point on any screen; its point is dropped", phase, id,
+            static_cast<double>(viewLocation.x), static_cast<double>(viewLocation.y));
+        return std::nullopt;
+    }
+    const Size view = viewSizeForTouches();
+    return Point(
+        std::clamp(viewLocation.x, -kTouchBandViewSizes * view.width, (1 + kTouchBandViewSizes) * view.width),
+        std::clamp(viewLocation.y, -kTouchBandViewSizes * view.height, (1 + kTouchBandViewSizes) * view.height));
+}
+
 } // namespace
 
 void TouchInput::begin(int id, Point viewLocation) {
     if (m_active.count(id) || replacementPending()) return;
-    auto touch = makeRef<Touch>(id, viewLocation);
+    std::optional<Point> point = touchPoint("begin", id, viewLocation);
+    if (!point) return;
+    auto touch = makeRef<Touch>(id, *point);
     m_active[id] = touch;
     m_dispatcher.dispatch(TouchPhase::Began, {touch.get()});
 }
@@ -386,26 +418,37 @@ void TouchInput::begin(int id, Point viewLocation) {
 void TouchInput::move(int id, Point viewLocation) {
     auto it = m_active.find(id);
     if (it == m_active.end()) return;
+    std::optional<Point> point = touchPoint("move", id, viewLocation);
+    if (!point) return;
     RefPtr<Touch> touch = it->second;
-    touch->moveTo(viewLocation);
+    touch->moveTo(*point);
     m_dispatcher.dispatch(TouchPhase::Moved, {touch.get()});
 }
 
 void TouchInput::end(int id, Point viewLocation) {
-    auto it = m_active.find(id);
-    if (it == m_active.end()) return;
-    RefPtr<Touch> touch = it->second;
-    m_active.erase(it);
-    if (touch->locationInView() != viewLocation) touch->moveTo(viewLocation);
-    m_dispatcher.dispatch(TouchPhase::Ended, {touch.get()});
+    finish(id, viewLocation, TouchPhase::Ended);
 }
 
-void TouchInput::cancel(int id, Point /*viewLocation*/) {
+void TouchInput::cancel(int id, Point viewLocation) {
+    finish(id, viewLocation, TouchPhase::Cancelled);
+}
+
+void TouchInput::finish(int id, Point viewLocation, TouchPhase phase) {
     auto it = m_active.find(id);
     if (it == m_active.end()) return;
     RefPtr<Touch> touch = it->second;
+    // A point that is not finite: the finger still lifts, where it was.
+    std::optional<Point> point = touchPoint(phase == TouchPhase::Ended ? "end" : "cancel", id, viewLocation);
+    if (point && *point != touch->locationInView()) {
+        // Handlers see the finger arrive where it lifts before it lifts, as
+        // from every other move.
+        touch->moveTo(*point);
+        m_dispatcher.dispatch(TouchPhase::Moved, {touch.get()});
+        it = m_active.find(id);
+        if (it == m_active.end() || it->second != touch) return; // ended by the move's handlers
+    }
     m_active.erase(it);
-    m_dispatcher.dispatch(TouchPhase::Cancelled, {touch.get()});
+    m_dispatcher.dispatch(phase, {touch.get()});
 }
 
 void TouchInput::cancelAll() {

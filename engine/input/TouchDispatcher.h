@@ -51,6 +51,12 @@ private:
 // Touch objects and dispatches them. A move, end or cancel of an unknown id is
 // ignored. A touch that begins while a scene replacement is pending is
 // dropped (with its later events); touches already down carry on.
+//
+// Points are what a screen could report: one that is not finite is dropped
+// with a log line (a begin or move with it is ignored; an end or cancel with
+// it lifts the finger where it was), and a finite one is clamped into a band
+// of four view sizes around the view. An end or cancel at a point the finger
+// has not moved to is delivered as a move to that point, then the end.
 class TouchInput {
 public:
     explicit TouchInput(TouchDispatcher& dispatcher) : m_dispatcher(dispatcher) {}
@@ -62,6 +68,8 @@ public:
     std::size_t activeCount() const { return m_active.size(); }
 
 private:
+    void finish(int id, Point viewLocation, TouchPhase phase);
+
     TouchDispatcher& m_dispatcher;
     std::map<int, RefPtr<Touch>> m_active;
 };

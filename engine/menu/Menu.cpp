@@ -207,6 +207,9 @@ void Menu::touchEnded(Touch* touch) {
     RefPtr<Menu> keep(this); // the item's callback may remove the menu
     RefPtr<MenuItem> item = m_selectedItem;
     stopTracking();
+    // Once a button of this frame has led to another scene, no other one
+    // acts: the scene they are on is on its way out.
+    if (Director::shared().pendingScene()) return;
     if (item && item->isEnabled() && item->isVisible() && item->parent() == this && activatesAtEnd(touch))
         item->activate();
 }

@@ -28,7 +28,8 @@ enum class MenuState { Waiting, TrackingTouch };
 // enabled, visible item: that item is selected and the menu tracks the touch.
 // Moved: the item under the finger becomes the selected one. Ended: the item
 // is unselected, then activated if it was still selected and enabled and
-// activatesAtEnd agrees.
+// activatesAtEnd agrees, and no scene replacement is pending (another
+// button of the frame went first).
 // Cancelled, or turned off, disabled, hidden or removed while tracking: the
 // item is unselected without activation and the menu waits again.
 class Menu : public Layer {

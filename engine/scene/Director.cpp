@@ -1,6 +1,7 @@
 #include "engine/scene/Director.h"
 
 #include "engine/base/EventSink.h"
+#include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
@@ -40,6 +41,13 @@ void Director::runWithScene(Scene* scene) {
 
 void Director::replaceScene(Scene* scene) {
     if (!scene) return;
+    // The first request of a frame wins: two buttons lifted in one frame
+    // must not both lead somewhere.
+    if (m_nextScene) {
+        log("Director: %s is already to run next; %s is not run", m_nextScene->displayName().c_str(),
+            scene->displayName().c_str());
+        return;
+    }
     m_nextScene.reset(scene);
 }
 

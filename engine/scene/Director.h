@@ -60,7 +60,7 @@ public:
     void reinitializeGraphics();
 
     // Both take effect at the start of the next frame (several in one frame:
-    // the last wins). No transition. Safe from any callback. The old scene
+    // the first wins, the others are logged and dropped). No transition. Safe from any callback. The old scene
     // exits, is cleaned up (nothing of it fires again) and released.
     void runWithScene(Scene* scene);
     void replaceScene(Scene* scene);

@@ -174,6 +174,9 @@ public:
     virtual std::string typeName() const { return "Node"; }
     // Image file or label text shown in a dump; empty when none.
     virtual std::string describeContent() const { return {}; }
+    // A word for a state a dump shows after the running actions (a particle
+    // system that is emitting); empty when none.
+    virtual std::string describeState() const { return {}; }
 
     ~Node() override;
 

@@ -1,6 +1,7 @@
 #include "engine/store/JsonFileStore.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/FileUtils.h"
 
 #include <jansson.h>
 
@@ -243,19 +244,6 @@ std::optional<std::string> decodeKey(std::string_view quoted) {
     return std::string(json_string_value(key.json), json_string_length(key.json));
 }
 
-bool writeAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += written;
-        size -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
 std::string directoryOf(const std::string& path) {
     size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -268,19 +256,6 @@ std::string baseNameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The mode a plain open(..., 0644) would give under the process's umask; the
-// temporaries are created private and then get this mode.
-mode_t settingsFileMode() {
-    static const mode_t mode = [] {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        return static_cast<mode_t>(0644 & ~mask);
-    }();
-    return mode;
-}
-
-constexpr const char* kTemporarySuffix = ".tmp-";
-constexpr std::size_t kTemporaryRandomChars = 6; // mkstemp's XXXXXX
 constexpr int kMaxCorruptCopies = 10000;
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
@@ -381,7 +356,9 @@ void JsonFileStore::load() {
     ::close(fd);
 
     std::string_view text = bytes;
-    if (text.starts_with(kByteOrderMark)) text.remove_prefix(sizeof kByteOrderMark - 1);
+    // Any run of them: an editor may add one to a file that has one already.
+    while (text.starts_with(kByteOrderMark))
+        text.remove_prefix(sizeof kByteOrderMark - 1);
 
     ValueMap values;
     int problems = 0;
@@ -534,7 +511,7 @@ std::optional<std::string> JsonFileStore::keepCopy(const std::string& bytes, std
     for (int n = 1; n <= kMaxCorruptCopies; ++n) {
         std::string target = m_path + ".corrupt-" + std::to_string(n);
         // O_EXCL: an existing copy (or a planted symlink) is never overwritten.
-        int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, settingsFileMode());
+        int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, plainFileMode());
         if (fd < 0) {
             if (errno == EEXIST) continue;
             failure = errnoText("create", target);
@@ -603,22 +580,9 @@ std::optional<std::string> JsonFileStore::persistValues() {
 }
 
 std::optional<std::string> JsonFileStore::replaceFile(const std::string& text) const {
-    // A fresh name each time, created with O_EXCL: nothing at that name (a
-    // planted symlink, another writer's file) is followed or truncated.
-    std::string temporary = m_path + kTemporarySuffix + std::string(kTemporaryRandomChars, 'X');
-    int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) return errnoText("create a temporary file in", directoryOf(m_path));
-    std::optional<std::string> failure;
-    if (::fchmod(fd, settingsFileMode()) != 0)
-        failure = errnoText("chmod", temporary);
-    else if (!writeAll(fd, text.data(), text.size()))
-        failure = errnoText("write", temporary);
-    else if (::fsync(fd) != 0)
-        failure = errnoText("fsync", temporary);
-    if (::close(fd) != 0 && !failure) failure = errnoText("close", temporary);
-    if (!failure && ::rename(temporary.c_str(), m_path.c_str()) != 0) failure = errnoText("rename to", m_path);
-    if (failure) ::unlink(temporary.c_str());
-    return failure;
+    // A fresh name each time: nothing at that name (a planted symlink,
+    // another writer's file) is followed or truncated.
+    return replaceFileContents(m_path, text);
 }
 
 std::optional<std::string> JsonFileStore::syncDirectory() const {

@@ -20,8 +20,8 @@ namespace engine {
 // another instance and keeps its changes in memory only, and each of its
 // flushes reports `store flush failed`.
 //
-// The file is read once, at construction. A missing file is an empty store; a
-// UTF-8 byte-order mark is skipped. Every entry is read on its own: each valid
+// The file is read once, at construction. A missing file is an empty store; any
+// run of leading UTF-8 byte-order marks is skipped. Every entry is read on its own: each valid
 // entry is loaded, and each one that can't be (a malformed value, an unknown
 // type, a key that breaks the key rule, a key given twice) is logged with its
 // reason; bytes after the JSON object are ignored and logged. When anything

@@ -3,10 +3,13 @@
 #include "hosts/desktop/DesktopHost.h"
 #include "hosts/desktop/DesktopOptions.h"
 
+#include "engine/host/HostServices.h"
+
 #include <cstdio>
 #include <string>
 
 int main(int argc, char** argv) {
+    engine::host::ignoreFileSizeLimitSignal();
     std::string error;
     std::optional<DesktopOptions> options = parseDesktopOptions(argc, argv, error);
     if (!options) {

@@ -71,6 +71,10 @@ void appendDescription(const engine::Node& node, std::string& line) {
     }
     line += " actions=";
     appendInt(line, static_cast<long long>(node.numberOfRunningActions()));
+    if (const std::string state = node.describeState(); !state.empty()) {
+        line += ' ';
+        line += state;
+    }
 }
 
 } // namespace

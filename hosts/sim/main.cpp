@@ -4,11 +4,14 @@
 #include "hosts/sim/SimOptions.h"
 #include "hosts/sim/Simulator.h"
 
+#include "engine/host/HostServices.h"
+
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 
 int main(int argc, char** argv) {
+    engine::host::ignoreFileSizeLimitSignal();
     std::string error;
     std::optional<SimOptions> options = parseSimOptions(argc, argv, error);
     if (!options) {

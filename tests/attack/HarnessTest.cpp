@@ -3,6 +3,7 @@
 // it lets random play watch and stop a game's player), where a dumped node
 // is on screen, and which stored-progress changes it reports.
 
+#include "attack/RoundInvariants.h"
 #include "attack/StoreModel.h"
 #include "support/RunnerDump.h"
 #include "support/RunnerSession.h"
@@ -200,6 +201,174 @@ TEST(StoreModelTest, ARelaunchMustLoadWhatTheLastFlushWrote) {
     damaged.listing({"Game2_Star int 3", "odd line"});
     damaged.event("store set Game2_Star int 1");
     EXPECT_EQ(damaged.checks(), "best-never-drops");
+}
+
+// --- The invariants of every screen -----------------------------------------------
+
+struct InvariantsRun {
+    attack::RoundInvariants invariants;
+    std::vector<CheckFailure> failures;
+    void event(const std::string& text) { invariants.line("[   1.000] " + text, failures); }
+    // A game scene with its layer and `nodes` (lines at depth 2) on it.
+    void screen(const std::string& layer, const std::vector<std::string>& nodes, bool fingerDown = false,
+                bool touchEnded = true) {
+        std::vector<std::string> lines = {"Scene tag=-1 pos=(0,0) scale=1 rot=0 z=0 visible=true opacity=255 actions=0",
+                                          "  " + layer +
+                                              " tag=-1 pos=(0,0) scale=1 rot=0 z=0 visible=true opacity=255 actions=0"};
+        for (const std::string& node : nodes)
+            lines.push_back("    " + node);
+        invariants.dump(runner::parseDump(lines), fingerDown, touchEnded, failures);
+    }
+    std::string checks() const {
+        std::string out;
+        for (const CheckFailure& f : failures)
+            out += (out.empty() ? "" : " ") + f.check;
+        return out;
+    }
+};
+
+std::string sprite(const std::string& image, const std::string& pos, int actions = 0) {
+    return "Sprite tag=-1 pos=(" + pos + ") scale=1 rot=0 z=10 visible=true opacity=255 \"" + image +
+           "\" actions=" + std::to_string(actions);
+}
+
+const std::string kResultLabel =
+    "Label tag=-1 pos=(384,700) scale=1 rot=0 z=55 visible=true opacity=255 \"Level Completed\" actions=0";
+
+TEST(RoundInvariantsTest, AThingLeftOutOfReachWithNoFingerOnItIsNamed) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> first, second; // two dumps in a row
+        bool fingerDown;
+        bool touchEnded;
+        const char* checks;
+    };
+    const std::string towel = "Germs_Towel_Move.png";
+    const Case cases[] = {
+        {"in view", {sprite(towel, "100,200")}, {sprite(towel, "100,200")}, false, true, ""},
+        {"at the place it waits at", {sprite(towel, "-100,200")}, {sprite(towel, "-100,200")}, false, true, ""},
+        {"parked", {sprite(towel, "10000,10000")}, {sprite(towel, "10000,10000")}, false, true, ""},
+        {"out of view, twice",
+         {sprite(towel, "900,200")},
+         {sprite(towel, "900,200")},
+         false,
+         true,
+         "things-rest-in-view"},
+        {"half out, reachable", {sprite(towel, "760,200")}, {sprite(towel, "760,200")}, false, true, ""},
+        {"out of view but gliding home", {sprite(towel, "900,200", 1)}, {sprite(towel, "900,200", 1)}, false, true, ""},
+        {"out of view and moved on since", {sprite(towel, "900,200")}, {sprite(towel, "950,200")}, false, true, ""},
+        {"held by a finger", {sprite(towel, "900,200")}, {sprite(towel, "900,200")}, true, true, ""},
+        {"no touch ended between", {sprite(towel, "900,200")}, {sprite(towel, "900,200")}, false, false, ""},
+        {"at a position that is not a number",
+         {sprite(towel, "100,200")},
+         {sprite(towel, "nan,200")},
+         false,
+         true,
+         "no-non-finite-position"},
+        {"not a thing of the game",
+         {sprite("Germs_Bg_IPad.png", "900,200")},
+         {sprite("Germs_Bg_IPad.png", "900,200")},
+         false,
+         true,
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InvariantsRun run;
+        run.event("scene Germs_PlayArea");
+        run.screen("Germs_PlayArea", c.first, c.fingerDown, true);
+        run.screen("Germs_PlayArea", c.second, c.fingerDown, c.touchEnded);
+        EXPECT_EQ(run.checks(), c.checks);
+    }
+}
+
+TEST(RoundInvariantsTest, TheRoundFallsQuietAtItsResult) {
+    const std::string emitter =
+        "ParticleSystem tag=-1 pos=(300,300) scale=1 rot=0 z=5 visible=true opacity=255 \"Spray.plist\" actions=0";
+    struct Case {
+        const char* name;
+        std::vector<std::string> events;   // after the scene starts
+        std::vector<std::string> before;   // the last screen before the result
+        std::vector<std::string> atResult; // with the result label
+        const char* checks;
+    };
+    const Case cases[] = {
+        {"a loop stopped in time",
+         {"audio effect play \"Rub.m4a\" loop=1 id=4", "audio effect stop id=4"},
+         {},
+         {kResultLabel},
+         ""},
+        {"a loop playing on",
+         {"audio effect play \"Rub.m4a\" loop=1 id=4"},
+         {},
+         {kResultLabel},
+         "round-quiet-after-result"},
+        {"all effects stopped",
+         {"audio effect play \"Rub.m4a\" loop=1 id=4", "audio effect stop-all"},
+         {},
+         {kResultLabel},
+         ""},
+        {"a one-shot effect", {"audio effect play \"Tap.m4a\" loop=0 id=4"}, {}, {kResultLabel}, ""},
+        {"an emitter of the round still emitting",
+         {},
+         {emitter + " emitting"},
+         {kResultLabel, emitter + " emitting"},
+         "round-quiet-after-result"},
+        {"an emitter of the round stopped", {}, {emitter + " emitting"}, {kResultLabel, emitter}, ""},
+        {"the result's own emitter", {}, {}, {kResultLabel, emitter + " emitting"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InvariantsRun run;
+        run.event("scene Germs_PlayArea");
+        run.screen("Germs_PlayArea", {});
+        for (const std::string& e : c.events)
+            run.event(e);
+        run.screen("Germs_PlayArea", c.before);
+        run.screen("Germs_PlayArea", c.atResult);
+        EXPECT_EQ(run.checks(), c.checks);
+    }
+
+    // After the result: a loop the round starts is named as it starts; the
+    // next scene's own loop, started as it is built, is its own.
+    InvariantsRun run;
+    run.event("scene Germs_PlayArea");
+    run.screen("Germs_PlayArea", {kResultLabel});
+    run.event("java analytics sendScreen (Ljava/lang/String;)V \"Grubblestomps_GP_Map\"");
+    run.event("audio effect play \"Gp_Map_Bg.m4a\" loop=1 id=9");
+    run.event("scene GP_Map");
+    EXPECT_EQ(run.checks(), "");
+    run.event("scene Germs_PlayArea");
+    run.screen("Germs_PlayArea", {kResultLabel});
+    run.event("audio effect play \"Rub.m4a\" loop=1 id=10");
+    EXPECT_EQ(run.checks(), "round-quiet-after-result");
+}
+
+TEST(RoundInvariantsTest, EverySceneBuiltRuns) {
+    const std::string mapView = "java analytics sendScreen (Ljava/lang/String;)V \"Grubblestomps_GP_Map\"";
+    const std::string ironView = "java analytics sendScreen (Ljava/lang/String;)V \"Grubblestomps_Iron_PlayArea\"";
+    struct Case {
+        const char* name;
+        std::vector<std::string> events;
+        const char* checks;
+    };
+    const Case cases[] = {
+        {"built, then run", {mapView, "scene GP_Map"}, ""},
+        {"the splash sends no screen view", {"scene SplashActivity", mapView, "scene GP_Map"}, ""},
+        {"built at the end of the run", {"scene GP_Map", ironView}, ""},
+        {"two built, one ran", {mapView, ironView, "scene Iron_PlayArea"}, "no-scene-built-unrun"},
+        {"built, another ran", {mapView, "scene Iron_PlayArea"}, "no-scene-built-unrun"},
+        {"the director dropped one",
+         {"log Director: GP_Map is already to run next; Iron_PlayArea is not run"},
+         "no-scene-built-unrun"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InvariantsRun run;
+        for (const std::string& e : c.events)
+            run.event(e);
+        EXPECT_EQ(run.checks(), c.checks);
+    }
 }
 
 } // namespace

@@ -49,6 +49,10 @@ constexpr double kHandedShare = 0.35;
 constexpr double kMixedEventsPerSecond = 0.5;
 // Frames of the runner's simulated second.
 constexpr double kFramesPerSecond = 60;
+// The share of random drags that pass through a point far off the screen,
+// and such points (finite floats, as the runner takes them).
+constexpr double kFarOffShare = 0.03;
+constexpr float kFarOffPoints[] = {3e38f, -3e38f, 1e6f, -1e6f, 5000.0f, -5000.0f};
 
 // How much simulated time a script line takes, in seconds.
 double lineSeconds(const std::string& line) {
@@ -79,6 +83,13 @@ int fingerOf(const std::string& line) {
 std::string number(double value) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.1f", value);
+    return buffer;
+}
+
+// A far-off coordinate in full ("3e+38"), which "%.1f" would spell out.
+std::string farNumber(float value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(value));
     return buffer;
 }
 
@@ -302,6 +313,8 @@ bool Monkey::launch(const SavedGame& game, bool first, int64_t eventBudget) {
     // A damaged file loads as whatever the store makes of it; anything else
     // must load as the last flush left it.
     m_model.relaunch(!(first && game.kind == SavedGameKind::Damaged));
+    m_invariants.relaunch();
+    m_touchEndedSinceDump = false;
     if (first)
         for (const std::string& line : game.storeSetLines)
             command(line);
@@ -394,6 +407,8 @@ void Monkey::sending(std::vector<std::string>& batch) {
     for (const std::string& line : batch) {
         m_record.script.push_back(line);
         if (!isInput(line)) continue;
+        if (line.starts_with("tap ") || line.starts_with("up ") || line.starts_with("drag "))
+            m_touchEndedSinceDump = true;
         ++m_stats.events;
         ++m_stats.eventsByCommand[line.substr(0, line.find(' '))];
     }
@@ -404,6 +419,7 @@ void Monkey::sending(std::vector<std::string>& batch) {
 void Monkey::printed(const std::string& line) {
     if (line.empty() || line[0] != '[') return;
     m_model.event(line, m_checkFailures);
+    m_invariants.line(line, m_checkFailures);
     // A player stops at a broken rule, and when its round leaves the screen.
     if (m_playing && !m_checkFailures.empty()) m_session->hold();
     std::size_t close = line.find("] ");
@@ -482,6 +498,8 @@ bool Monkey::step() {
     batch.swap(m_queue);
     const Dump dump = m_session->dumpAfter(batch);
     if (!m_session->ok()) return runnerGone();
+    m_invariants.dump(dump, m_fingerDown, m_touchEndedSinceDump, m_checkFailures);
+    m_touchEndedSinceDump = false;
     if (!m_checkFailures.empty()) return fail(m_checkFailures.front().check, m_checkFailures.front().detail);
     ++m_stepsOnScene;
     std::string layer = runner::layerClass(dump);
@@ -668,6 +686,19 @@ void Monkey::randomDrag(const Dump& dump) {
     } else {
         freePoint(dump, x1, y1);
         freePoint(dump, x2, y2);
+    }
+    if (unit() < kFarOffShare) {
+        // Through a point no screen makes, as a faulty device reports one.
+        const float far = kFarOffPoints[static_cast<std::size_t>(between(0, int(std::size(kFarOffPoints)) - 1))];
+        const bool alongX = unit() < 0.5;
+        command("down " + number(x1) + " " + number(y1));
+        frames(1);
+        command("move " + (alongX ? farNumber(far) + " " + number(y1) : number(x1) + " " + farNumber(far)));
+        frames(between(0, 2));
+        command("move " + number(x2) + " " + number(y2));
+        frames(1);
+        command("up " + number(x2) + " " + number(y2));
+        return;
     }
     command("drag " + number(x1) + " " + number(y1) + " " + number(x2) + " " + number(y2) + " " +
             seconds(coordinate(0.02f, 0.9f)));

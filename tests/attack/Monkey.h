@@ -1,5 +1,6 @@
 #pragma once
 
+#include "attack/RoundInvariants.h"
 #include "attack/SavedGames.h"
 #include "attack/StoreModel.h"
 #include "support/RunnerSession.h"
@@ -168,6 +169,8 @@ private:
     std::unique_ptr<runner::RunnerSession> m_session;
     std::vector<std::string> m_queue; // lines for the next exchange
     StoreModel m_model;
+    RoundInvariants m_invariants;
+    bool m_touchEndedSinceDump = false; // a tap, up or drag sent since the last dump
     MonkeyStats m_stats;
     std::optional<MonkeyFailure> m_failure;
     std::vector<CheckFailure> m_checkFailures;

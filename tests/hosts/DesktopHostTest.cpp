@@ -3,6 +3,7 @@
 
 #include "hosts/desktop/DesktopOptions.h"
 #include "hosts/desktop/WindowInput.h"
+#include "support/TempDirTest.h"
 
 #include <SDL.h>
 
@@ -181,6 +182,24 @@ TEST(DesktopHostProgram, AnUnreachableDisplayIsNamedAfterTheEventLog) {
     std::istringstream lines(run.err);
     for (std::string line; std::getline(lines, line);)
         EXPECT_TRUE(line.rfind("[", 0) == 0 || line.rfind("grubblestomps: ", 0) == 0) << line;
+}
+
+// A file-size limit at launch, with a damaged settings file whose copy is
+// written at once: the copy fails and says why, and the host goes on to the
+// display (which nothing answers).
+TEST(DesktopHostProgram, AFileSizeLimitFailsTheWriteInsteadOfEndingTheHost) {
+    const fs::path dir = fs::path(::testing::TempDir()) / ("desktop-fsize-" + std::to_string(getpid()));
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "settings.json") << R"({"Game_Level": {"type": "int", "value": 3}, "Bad": 1})";
+    const std::string command =
+        "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:9173 XDG_RUNTIME_DIR=" + dir.string() +
+        " " GRUBBLESTOMPS_DESKTOP_PROGRAM " --data-dir " + (dir / "data").string();
+    const int status = runner::runWithNoFileRoom(command, dir / "out");
+    const std::string text = runner::readAll(dir / "out");
+    fs::remove_all(dir);
+    EXPECT_EQ(status, 3) << text;
+    EXPECT_NE(text.find("could not be kept aside"), std::string::npos) << text;
+    EXPECT_NE(text.find("File too large"), std::string::npos) << text;
 }
 
 TEST(DesktopHostProgram, QuietPrintsOnlyTheErrors) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -69,12 +71,20 @@ TEST_F(NodeDumpTest, LinesReadBackByTheTestsReader) {
     ASSERT_TRUE(text) << describeNode(*label);
     EXPECT_EQ(text->content, "say \"hi\"\\n\nnext");
 
+    // A position the game left at a value no screen has still reads back, so
+    // random play can name it; a trailing word is the node's state.
+    const auto lost = runner::parseDumpLine("Node tag=-1 pos=(nan,-inf) scale=1 rot=0 z=0 visible=true opacity=255 "
+                                            "actions=0 emitting");
+    ASSERT_TRUE(lost);
+    EXPECT_TRUE(std::isnan(lost->x));
+    EXPECT_TRUE(std::isinf(lost->y));
+    EXPECT_EQ(lost->state, "emitting");
+
     const char* const damaged[] = {
-        "Node tag=-1 pos=(0,0) scale=1 rot=0 z=0 visible=true opacity=255 actions=0 more",
+        "Node tag=-1 pos=(0,0) scale=1 rot=0 z=0 visible=true opacity=255 actions=0 emitting more",
         "Node tag=-1 pos=(0,0) scale=1 rot=0 z=0 visible=maybe opacity=255 actions=0",
         "Node tag=99999999999 pos=(0,0) scale=1 rot=0 z=0 visible=true opacity=255 actions=0",
         "Node tag=-1 pos=(1e39,0) scale=1 rot=0 z=0 visible=true opacity=255 actions=0",
-        "Node tag=-1 pos=(nan,0) scale=1 rot=0 z=0 visible=true opacity=255 actions=0",
         "Node tag=-1 pos=(,0) scale=1 rot=0 z=0 visible=true opacity=255 actions=0",
         "Sprite tag=-1 pos=(0,0) scale=1 rot=0 z=0 visible=true opacity=255 \"bad\\x\" actions=0",
         "Sprite tag=-1 pos=(0,0) scale=1 rot=0 z=0 visible=true opacity=255 \"open actions=0",

@@ -1,5 +1,6 @@
 // The headless runner as a program: scripts in, event log and exit status out.
 
+#include "support/PngPixels.h"
 #include "support/RunnerDump.h"
 #include "support/RunnerSession.h"
 #include "support/TempDirTest.h"
@@ -8,9 +9,13 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -236,6 +241,65 @@ TEST_F(SimRunnerTest, ASecondBackOrTapBeforeTheNextFrameBuildsNoSecondScene) {
     EXPECT_EQ(countBetween(out, "replay", "replay done", "] scene Germs_PlayArea"), 1);
 }
 
+// Two fingers on two buttons that lead to other scenes, lifted in the same
+// frame: the first lifted wins, and the other builds no scene nobody sees
+// (no screen view, no voice, no music).
+TEST_F(SimRunnerTest, TwoButtonsLiftedInOneFrameOpenOnlyTheFirstOnesScene) {
+    const std::string script = "store-set Game_Level int 1\n"
+                               "wait 0.5\ntap 398 177\nwait 5\ntap 434 300\n" // splash, title
+                               "wait 2.1\ntap 414 146\nwait 3.4\n"            // level 2 from the map
+                               "echo level and next\n"
+                               "down 120 850 0\ndown 120 750 1\nup 120 850 0\nup 120 750 1\nframes 2\n"
+                               "echo level and next done\n"
+                               "wait 2.1\ntap 414 146\nwait 77\n" // level 2 again, to its result
+                               "echo replay and level\n"
+                               "down 384 290 0\ndown 234 300 1\nup 384 290 0\nup 234 300 1\nframes 2\n"
+                               "echo replay and level done\n";
+    RunResult result = run(script, "--seed 1");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string& out = result.out;
+    // The in-play level button first: the map, and not the next game.
+    EXPECT_EQ(countBetween(out, "level and next", "level and next done", "sendScreen (Ljava/lang/String;)V"), 1) << out;
+    EXPECT_EQ(countBetween(out, "level and next", "level and next done", "\"Grubblestomps_GP_Map\""), 1);
+    EXPECT_EQ(countBetween(out, "level and next", "level and next done", "] scene GP_Map"), 1);
+    EXPECT_EQ(countBetween(out, "level and next", "level and next done", "] scene "), 1);
+    // The pop-up's replay first: the round again, and not the map.
+    EXPECT_EQ(countBetween(out, "replay and level", "replay and level done", "sendScreen (Ljava/lang/String;)V"), 1)
+        << out;
+    EXPECT_EQ(countBetween(out, "replay and level", "replay and level done", "\"Grubblestomps_Germs_PlayArea\""), 1);
+    EXPECT_EQ(countBetween(out, "replay and level", "replay and level done", "] scene Germs_PlayArea"), 1);
+    EXPECT_EQ(countBetween(out, "replay and level", "replay and level done", "] scene "), 1);
+    EXPECT_EQ(countBetween(out, "replay and level", "replay and level done", "audio music play"), 0);
+}
+
+// A finger that the device reports far off the screen (3e38 is a finite
+// float): the dress strip stays a row of numbers, and the next touch end
+// brings it back within reach.
+TEST_F(SimRunnerTest, ADragThroughAFarOffPointLeavesTheStripWhereAFingerCanReachIt) {
+    const std::string script = "store-set Game_Level int 7\n"
+                               "wait 0.5\ntap 398 177\nwait 5\ntap 434 300\nwait 3\n" // splash, title, map
+                               "tap 165 265\nwait 5\n"                                // level 8: dress-up
+                               "down 400 60\nmove 3e38 60\nmove 300 60\nup 300 60\nframes 60\necho dragged\ndump\n"
+                               "tap 500 500\nframes 30\necho tapped\ndump\n";
+    RunResult result = run(script, "--seed 1");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    for (const char* after : {"dragged", "tapped"}) {
+        SCOPED_TRACE(after);
+        const std::size_t at = result.out.find(std::string("] echo ") + after + "\n");
+        ASSERT_NE(at, std::string::npos) << result.out;
+        const runner::Dump dump = runner::parseDump(std::string_view(result.out).substr(at));
+        const runner::DumpNode* strip = runner::findNode(
+            dump, [](const runner::DumpNode& node) { return node.type == "YulScrollingMenu" && node.shown; });
+        ASSERT_NE(strip, nullptr);
+        EXPECT_TRUE(std::isfinite(strip->x) && std::isfinite(strip->y)) << strip->x << ", " << strip->y;
+        if (std::string(after) == "tapped") {
+            // Back at its far end: its last thumbs on the screen.
+            EXPECT_GE(strip->x, 768 - 950);
+            EXPECT_LE(strip->x, 950);
+        }
+    }
+}
+
 TEST_F(SimRunnerTest, WithoutADataDirTheFirstLineNamesANewTemporaryOne) {
     RunResult result = run("quit\necho never\n", "--data-dir ''");
     // An empty --data-dir is refused; the default makes one.
@@ -378,25 +442,68 @@ TEST_F(SimRunnerTest, TheDemoSummaryTellsWhatWasPlayedAndWon) {
     }
 }
 
+// A file-size limit smaller than the settings file: the launch's first flush
+// fails and says why, and the game plays on.
+TEST_F(SimRunnerTest, AFileSizeLimitFailsTheFlushInsteadOfEndingTheGame) {
+    const fs::path script = m_dir / "script.sim";
+    std::ofstream(script) << "wait 1\necho played on\n";
+    const fs::path out = m_dir / "out";
+    const int status = runner::runWithNoFileRoom(shellQuoted(GRUBBLESTOMPS_SIM_PROGRAM) + " --data-dir " +
+                                                     shellQuoted(m_dataDir) + " --script " + shellQuoted(script),
+                                                 out);
+    const std::string text = readAll(out);
+    EXPECT_EQ(status, 0) << text;
+    const std::size_t failed = text.find("] store flush failed ");
+    ASSERT_NE(failed, std::string::npos) << text;
+    EXPECT_NE(text.find("File too large", failed), std::string::npos) << text;
+    EXPECT_NE(text.find("echo played on"), std::string::npos) << text;
+}
+
+// The title's share with a link or a FIFO planted at the picture's name: the
+// picture replaces it, opaque, and nothing is written through it.
+TEST_F(SimRunnerTest, TheSharePictureReplacesWhatWasPlantedAtItsName) {
+    const std::string share = "wait 0.5\ntap 398 177\nwait 5\n"                // splash, title
+                              "tap 70 940\nwait 1.2\ntap 292 940\nframes 2\n"; // gear, then share
+    const fs::path outside = m_dir / "outside.txt";
+    const fs::path picture = m_dataDir / "Image_Save.png";
+    for (const bool fifo : {false, true}) {
+        SCOPED_TRACE(fifo ? "a FIFO" : "a link to a file outside the data directory");
+        fs::remove_all(m_dataDir);
+        fs::create_directories(m_dataDir);
+        std::ofstream(outside) << "keep me";
+        if (fifo)
+            ASSERT_EQ(::mkfifo(picture.c_str(), 0600), 0);
+        else
+            fs::create_symlink(outside, picture);
+        // Held open for reading, so a write into the FIFO would not wait: it
+        // would only show up as bytes in the pipe.
+        const int reader = fifo ? ::open(picture.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+
+        RunResult result = run(share, "--seed 1");
+
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_NE(result.out.find("] log Image Captured Successfully"), std::string::npos) << result.out;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(picture)));
+        EXPECT_EQ(runner::seeThroughPixels(picture), 0);
+        EXPECT_EQ(readAll(outside), "keep me");
+        if (reader >= 0) {
+            char byte;
+            EXPECT_LE(::read(reader, &byte, 1), 0) << "nothing went into the FIFO";
+            ::close(reader);
+        }
+    }
+}
+
 TEST_F(SimRunnerTest, ShotsAreOpaque) {
     const fs::path picture = m_dir / "shot.png";
     RunResult result = run("wait 1\nshot " + picture.string() + "\n");
     ASSERT_EQ(result.exitCode, 0) << result.err;
     SDL_Surface* loaded = IMG_Load(picture.c_str());
     ASSERT_NE(loaded, nullptr) << IMG_GetError();
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    EXPECT_EQ(loaded->w, 768);
+    EXPECT_EQ(loaded->h, 1024);
     SDL_FreeSurface(loaded);
-    ASSERT_NE(rgba, nullptr);
-    EXPECT_EQ(rgba->w, 768);
-    EXPECT_EQ(rgba->h, 1024);
-    int seeThrough = 0;
-    for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
-        for (int x = 0; x < rgba->w; ++x)
-            seeThrough += row[4 * x + 3] != 255 ? 1 : 0;
-    }
-    EXPECT_EQ(seeThrough, 0);
-    SDL_FreeSurface(rgba);
+    EXPECT_EQ(runner::seeThroughPixels(picture), 0);
 }
 
 } // namespace

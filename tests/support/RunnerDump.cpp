@@ -45,14 +45,10 @@ public:
         m_at = end;
         return out;
     }
-    float number() {
-        float value = 0;
-        if (!m_ok) return value;
-        const auto [end, ec] = std::from_chars(m_at, m_end, value);
-        if (ec != std::errc() || !std::isfinite(value) || std::fpclassify(value) == FP_SUBNORMAL) m_ok = false;
-        m_at = end;
-        return value;
-    }
+    float number() { return floatValue(false); }
+    // A position may be any float, "nan" and "inf" too: the dump shows
+    // whatever the game left there, and random play names it.
+    float position() { return floatValue(true); }
     int integer() {
         int value = 0;
         if (!m_ok) return value;
@@ -88,6 +84,16 @@ public:
     }
 
 private:
+    float floatValue(bool nonFiniteToo) {
+        float value = 0;
+        if (!m_ok) return value;
+        const auto [end, ec] = std::from_chars(m_at, m_end, value);
+        if (ec != std::errc() || std::fpclassify(value) == FP_SUBNORMAL || (!nonFiniteToo && !std::isfinite(value)))
+            m_ok = false;
+        m_at = end;
+        return value;
+    }
+
     const char* m_at;
     const char* m_end;
     bool m_ok = true;
@@ -107,9 +113,9 @@ std::optional<DumpNode> parseDumpLine(std::string_view line) {
     in.literal(" tag=");
     node.tag = in.integer();
     in.literal(" pos=(");
-    node.x = in.number();
+    node.x = in.position();
     in.literal(",");
-    node.y = in.number();
+    node.y = in.position();
     in.literal(") scale=");
     if (in.peek('(')) {
         in.literal("(");
@@ -136,6 +142,10 @@ std::optional<DumpNode> parseDumpLine(std::string_view line) {
     }
     in.literal("actions=");
     node.actions = in.integer();
+    if (in.peek(' ')) {
+        in.literal(" ");
+        node.state = in.word();
+    }
     if (!in.atEnd() || (visible != "true" && visible != "false")) return std::nullopt;
     return node;
 }

@@ -63,7 +63,8 @@ struct DumpNode {
     int opacity = 255;
     std::string content; // the image, text or file the node shows, unquoted
     int actions = 0;
-    int parent = -1; // index of the parent line, -1 for the scene
+    std::string state; // "emitting" for a particle system that emits; else empty
+    int parent = -1;   // index of the parent line, -1 for the scene
     // It and every ancestor visible, none of them scaled to nothing.
     bool shown = false;
     // What it covers on the screen: an image's box from the size table, the

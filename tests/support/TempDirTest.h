@@ -55,6 +55,19 @@ private:
     fs::path m_path;
 };
 
+// A shell command run with no room for any file (a file-size limit of 0
+// bytes). What it prints, standard error included, goes through a pipe,
+// which the limit doesn't cover, into `output`; then the line "exit N" with
+// its exit status as the shell gives it (128 + S when signal S ended it).
+// Returns that status, or -1 when the line is missing.
+inline int runWithNoFileRoom(const std::string& command, const fs::path& output) {
+    const std::string line = "(ulimit -f 0; " + command + " 2>&1; echo \"exit $?\") | cat > " + shellQuoted(output);
+    (void)std::system(line.c_str());
+    const std::string text = readAll(output);
+    const std::size_t at = text.rfind("exit ");
+    return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + 5);
+}
+
 class TempDirTest : public ::testing::Test {
 protected:
     void SetUp() override {

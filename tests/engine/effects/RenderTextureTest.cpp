@@ -8,7 +8,15 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
 
 using engine::Color4B;
 using engine::RefPtr;
@@ -124,6 +132,111 @@ TEST_F(RenderTextureTest, SavingIntoAnUnwritableDirectoryFails) {
     EXPECT_FALSE(picture->saveToFile("shot.png"));
     EXPECT_EQ(logs.countContaining("saving"), 1u);
     EXPECT_FALSE(std::filesystem::exists(m_dir / "shot.png"));
+}
+
+// Loads a saved PNG as RGBA pixels; null when it isn't one.
+SDL_Surface* loadRgba(const std::filesystem::path& file) {
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (!loaded) return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    return rgba;
+}
+
+TEST_F(RenderTextureTest, AnOpaqueSaveShowsThePictureAsAScreenWould) {
+    RefPtr<RenderTexture> picture(RenderTexture::create(16, 16));
+    ASSERT_TRUE(picture);
+    // Half-transparent red over the left half; the right half never drawn.
+    RefPtr<Sprite> red(solidSprite(8, 16, Color4B{255, 0, 0, 128}));
+    picture->begin();
+    picture->visit(red.get());
+    picture->end();
+    const Color4B drawn = pixelAt(picture->texture()->surface(), 2, 2);
+    ASSERT_LT(drawn.a, 255) << "the picture itself is translucent there";
+
+    ASSERT_TRUE(picture->saveToFile("kept.png"));
+    ASSERT_TRUE(picture->saveToFile("opaque.png", RenderTexture::SavedAlpha::Opaque));
+    SDL_Surface* kept = loadRgba(m_dir / "kept.png");
+    SDL_Surface* opaque = loadRgba(m_dir / "opaque.png");
+    ASSERT_NE(kept, nullptr);
+    ASSERT_NE(opaque, nullptr);
+    EXPECT_EQ(pixelAt(kept, 2, 2), drawn);
+    EXPECT_EQ(pixelAt(opaque, 2, 2), (Color4B{drawn.r, drawn.g, drawn.b, 255}));
+    EXPECT_EQ(pixelAt(kept, 12, 2), kNothing);
+    EXPECT_EQ(pixelAt(opaque, 12, 2), (Color4B{0, 0, 0, 255}));
+    SDL_FreeSurface(kept);
+    SDL_FreeSurface(opaque);
+}
+
+// Whatever was planted at the name is replaced by the picture, never
+// written through: a link to a file elsewhere, a FIFO (opening it for
+// writing would wait for a reader for good), an earlier picture.
+TEST_F(RenderTextureTest, SavingReplacesWhatIsAtTheNameAndFollowsNoLink) {
+    namespace fs = std::filesystem;
+    const fs::path outside = m_dir.string() + "-outside";
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> plant;
+    };
+    const Case cases[] = {
+        {"a link to a file outside",
+         [&](const fs::path& name) {
+             std::ofstream(outside) << "keep me";
+             fs::create_symlink(outside, name);
+         }},
+        {"a dangling link", [&](const fs::path& name) { fs::create_symlink(outside, name); }},
+        {"a FIFO", [](const fs::path& name) { ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0); }},
+        {"an earlier file", [](const fs::path& name) { std::ofstream(name) << "old"; }},
+    };
+    RefPtr<RenderTexture> picture(RenderTexture::create(8, 8));
+    ASSERT_TRUE(picture);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path name = m_dir / "Image_Save.png";
+        std::error_code ec;
+        fs::remove(name, ec);
+        fs::remove(outside, ec);
+        c.plant(name);
+        // Held open for reading, so a write into the FIFO would not block:
+        // it would only show up as bytes in the pipe.
+        const int fifoReader = fs::is_fifo(fs::symlink_status(name)) ? ::open(name.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+
+        EXPECT_TRUE(picture->saveToFile("Image_Save.png"));
+
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(name))) << "the name holds the picture itself";
+        SDL_Surface* saved = loadRgba(name);
+        EXPECT_NE(saved, nullptr) << IMG_GetError();
+        SDL_FreeSurface(saved);
+        if (fs::exists(outside)) {
+            std::ifstream in(outside);
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_EQ(text, "keep me");
+        } else {
+            EXPECT_STRNE(c.what, "a link to a file outside");
+        }
+        if (fifoReader >= 0) {
+            char byte;
+            EXPECT_LE(::read(fifoReader, &byte, 1), 0) << "nothing was written into the FIFO";
+            ::close(fifoReader);
+        }
+        for (const auto& entry : fs::directory_iterator(m_dir))
+            EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+    }
+    std::error_code ec;
+    fs::remove(outside, ec);
+}
+
+TEST_F(RenderTextureTest, AFailedSaveIsReportedAndLeavesNoTemporary) {
+    effectstest::CollectingLogSink logs;
+    RefPtr<RenderTexture> picture(RenderTexture::create(8, 8));
+    ASSERT_TRUE(picture);
+    // A folder in the picture's place: the rename over it fails.
+    std::filesystem::create_directory(m_dir / "shot.png");
+    EXPECT_FALSE(picture->saveToFile("shot.png"));
+    EXPECT_EQ(logs.countContaining("saving"), 1u);
+    EXPECT_TRUE(std::filesystem::is_directory(m_dir / "shot.png"));
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir))
+        EXPECT_EQ(entry.path().filename(), "shot.png");
 }
 
 TEST(RenderTexture, UnusableSizeGivesNull) {

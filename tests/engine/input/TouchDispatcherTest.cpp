@@ -5,8 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/base/EventSink.h"
+#include "engine/base/Log.h"
+#include "engine/platform/EngineNatives.h"
+
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -491,4 +497,131 @@ TEST(KeypadDispatcherTest, RegistrationOrderHoldsThroughManyRemovals) {
     EXPECT_FALSE(dispatcher.hasDelegate(&keys[static_cast<std::size_t>(expected.back())]));
     EXPECT_TRUE(dispatcher.hasDelegate(&keys[1]));
     EXPECT_FALSE(dispatcher.hasDelegate(&keys[0]));
+}
+
+namespace {
+
+// Notes each event of the touches it claims with the GL point it got:
+// "began(10,20)".
+class PointLayer : public Layer {
+public:
+    EventLog* log = nullptr;
+    void registerWithTouchDispatcher() override {
+        Director::shared().touchDispatcher().addTargetedDelegate(this, this, 0, true);
+    }
+    bool touchBegan(Touch* touch) override {
+        note("began", touch);
+        return true;
+    }
+    void touchMoved(Touch* touch) override { note("moved", touch); }
+    void touchEnded(Touch* touch) override { note("ended", touch); }
+    void touchCancelled(Touch* touch) override { note("cancelled", touch); }
+
+private:
+    void note(const char* phase, Touch* touch) {
+        const Point p = touch->location();
+        log->add(std::string(phase) + "(" + std::to_string(std::lround(p.x)) + "," + std::to_string(std::lround(p.y)) +
+                 ")");
+    }
+};
+
+// The JNI natives, as the Java side calls them: view pixels, y down (the
+// test's view is 768 × 1024 at scale 1).
+void nativeBegan(int id, float x, float y) {
+    ENGINE_RENDERER_NATIVE(nativeTouchBegan)(nullptr, nullptr, id, x, y);
+}
+void nativeMoved(int id, float x, float y) {
+    ENGINE_RENDERER_NATIVE(nativeTouchMoved)(nullptr, nullptr, id, x, y);
+}
+void nativeEnded(int id, float x, float y) {
+    ENGINE_RENDERER_NATIVE(nativeTouchEnded)(nullptr, nullptr, id, x, y);
+}
+void nativeCancelled(int id, float x, float y) {
+    ENGINE_RENDERER_NATIVE(nativeTouchCancelled)(nullptr, nullptr, id, x, y);
+}
+
+} // namespace
+
+// Points no screen makes: not finite ones are dropped with a log line (the
+// finger still lifts, where it was), finite ones far outside are held to a
+// band of four view sizes around the view. An end or cancel somewhere the
+// finger never moved to arrives as a move there first.
+TEST_F(LayerInputTest, TouchPointsNoScreenMakesAreDroppedOrClamped) {
+    constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        std::function<void()> touch;
+        std::string expected;
+        std::size_t droppedPoints;
+    };
+    const Case cases[] = {
+        {"a begin at NaN", [&] { nativeBegan(1, kNan, 100); }, "", 1},
+        {"a begin at infinity, then its end",
+         [&] {
+             nativeBegan(1, 100, -kInf);
+             nativeEnded(1, 100, 100);
+         },
+         "", 1},
+        {"a move to NaN and an end at infinity",
+         [&] {
+             nativeBegan(1, 100, 964);
+             nativeMoved(1, kNan, kNan);
+             nativeEnded(1, kInf, 964);
+         },
+         "began(100,60) ended(100,60)", 2},
+        {"a drag through 3e38",
+         [&] {
+             nativeBegan(1, 100, 964);
+             nativeMoved(1, 3e38f, 964);
+             nativeEnded(1, 200, 964);
+         },
+         "began(100,60) moved(3840,60) moved(200,60) ended(200,60)", 0},
+        {"far off on every side",
+         [&] {
+             nativeBegan(1, -1e30f, 1e30f);
+             nativeMoved(1, 1e9f, -1e9f);
+             nativeEnded(1, 1e9f, -1e9f);
+         },
+         "began(-3072,-4096) moved(3840,5120) ended(3840,5120)", 0},
+        {"an end where the finger never moved",
+         [&] {
+             nativeBegan(1, 100, 964);
+             nativeEnded(1, 300, 924);
+         },
+         "began(100,60) moved(300,100) ended(300,100)", 0},
+        {"a cancel where the finger never moved",
+         [&] {
+             nativeBegan(1, 100, 964);
+             nativeCancelled(1, 300, 924);
+         },
+         "began(100,60) moved(300,100) cancelled(300,100)", 0},
+        {"an end where the finger is",
+         [&] {
+             nativeBegan(1, 100, 964);
+             nativeEnded(1, 100, 964);
+         },
+         "began(100,60) ended(100,60)", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CollectingEventSink events;
+        EventLogSink logToEvents;
+        setEventSink(&events);
+        setLogSink(&logToEvents);
+        EventLog log;
+        auto* layer = createObject<PointLayer>();
+        layer->log = &log;
+        layer->setTouchEnabled(true);
+        scene()->addChild(layer);
+
+        c.touch();
+
+        EXPECT_EQ(log.take(), c.expected);
+        EXPECT_EQ(events.linesStartingWith("log touch: ").size(), c.droppedPoints);
+        EXPECT_EQ(Director::shared().touchInput().activeCount(), 0u) << "no finger is left down";
+        layer->removeFromParent();
+        setLogSink(nullptr);
+        setEventSink(nullptr);
+    }
 }

@@ -309,6 +309,39 @@ TEST_F(MenuTest, ActivationFromTheItemsCallbackMayRemoveTheMenu) {
     EXPECT_EQ(floor->log, "began ended ");
 }
 
+// Two buttons lifted in one frame: the first that leads to another scene
+// wins, and the second does nothing (it would build a scene nobody sees).
+TEST_F(MenuTest, OnceAButtonOfTheFrameLeadsToAnotherSceneNoOtherActs) {
+    RefPtr<Scene> next(Scene::create());
+    int replays = 0, levels = 0;
+    auto button = [&](Point at, std::function<void()> act) {
+        MenuItem* item = MenuItem::create([act](Ref*) { act(); });
+        item->setContentSize(kItemSize);
+        Menu* menu = Menu::createWithItem(item);
+        menu->setPosition(at);
+        scene()->addChild(menu);
+    };
+    button({200, 300}, [&] {
+        ++replays;
+        Director::shared().replaceScene(next.get());
+    });
+    button({500, 300}, [&] { ++levels; });
+    down(1, {200, 300});
+    down(2, {500, 300});
+    up(1, {200, 300});
+    up(2, {500, 300});
+    EXPECT_EQ(replays, 1);
+    EXPECT_EQ(levels, 0);
+    EXPECT_EQ(Director::shared().pendingScene(), next.get());
+
+    // In the next scene's frames buttons act again.
+    frames(1);
+    ASSERT_EQ(runningScene(), next.get());
+    addMenu(nullptr, &levels);
+    tap(kMenuAt);
+    EXPECT_EQ(levels, 1);
+}
+
 // --- Items ----------------------------------------------------------------------
 
 namespace {

@@ -1,9 +1,10 @@
-// Scene switching: deferred to the next frame, the last request wins, and
+// Scene switching: deferred to the next frame, the first request wins, and
 // nothing of the old scene fires afterwards.
 #include "engine/EngineFixture.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/base/EventSink.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderer.h"
@@ -47,9 +48,11 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         setEventSink(&events);
+        setLogSink(&logToEvents);
     }
     void TearDown() override {
         EngineFixture::TearDown();
+        setLogSink(nullptr);
         setEventSink(nullptr);
     }
     ProbeLayer* makeLayer(const std::string& name) {
@@ -69,10 +72,11 @@ protected:
     }
 
     CollectingEventSink events;
+    EventLogSink logToEvents;
     Log log;
 };
 
-TEST_F(DirectorTest, ReplaceFromACallbackWaitsForTheNextFrameAndTheLastWins) {
+TEST_F(DirectorTest, ReplaceFromACallbackWaitsForTheNextFrameAndTheFirstWins) {
     ProbeLayer* old = startScene(makeLayer("OldLayer"));
     RefPtr<Scene> oldScene(runningScene());
     ProbeLayer* first = makeLayer("FirstLayer");
@@ -92,14 +96,16 @@ TEST_F(DirectorTest, ReplaceFromACallbackWaitsForTheNextFrameAndTheLastWins) {
     advance(0.5);
     EXPECT_EQ(log, (Log{"still old", "OldLayer timer", "OldLayer late timer"}));
     EXPECT_EQ(runningScene(), oldScene.get());
-    EXPECT_EQ(Director::shared().pendingScene(), secondScene.get());
+    EXPECT_EQ(Director::shared().pendingScene(), firstScene.get());
+    EXPECT_EQ(events.linesStartingWith("log Director: "),
+              (Log{"log Director: FirstLayer is already to run next; SecondLayer is not run"}));
 
     step();
-    EXPECT_EQ(runningScene(), secondScene.get());
-    EXPECT_EQ(second->enterCount, 1);
-    EXPECT_EQ(first->enterCount, 0);
+    EXPECT_EQ(runningScene(), firstScene.get());
+    EXPECT_EQ(first->enterCount, 1);
+    EXPECT_EQ(second->enterCount, 0);
     EXPECT_FALSE(old->isRunning());
-    EXPECT_EQ(events.linesStartingWith("scene "), (Log{"scene OldLayer", "scene SecondLayer"}));
+    EXPECT_EQ(events.linesStartingWith("scene "), (Log{"scene OldLayer", "scene FirstLayer"}));
 }
 
 TEST_F(DirectorTest, NothingOfTheOldSceneFiresAfterTheSwitch) {

@@ -277,12 +277,20 @@ TEST_F(JsonFileStoreTest, TheDamageLineCountsInTheRightNumber) {
     }
 }
 
-TEST_F(JsonFileStoreTest, ByteOrderMarkIsAccepted) {
-    writeText(m_path, "\xEF\xBB\xBF{\"Game_Level\": {\"type\": \"int\", \"value\": 24}}\n");
-    JsonFileStore store(m_path);
-    EXPECT_EQ(store.getInteger("Game_Level"), 24);
-    EXPECT_EQ(logLineCount(), 0u);
-    EXPECT_FALSE(fs::exists(m_path + ".corrupt-1"));
+TEST_F(JsonFileStoreTest, LeadingByteOrderMarksAreSkipped) {
+    // An editor that adds a mark to a file that has one already.
+    for (int marks : {1, 2, 5}) {
+        SCOPED_TRACE(std::to_string(marks) + " marks");
+        std::string text;
+        for (int i = 0; i < marks; ++i)
+            text += "\xEF\xBB\xBF";
+        writeText(m_path, text + "{\"Game_Level\": {\"type\": \"int\", \"value\": 24}}\n");
+        m_events.clear();
+        JsonFileStore store(m_path);
+        EXPECT_EQ(store.getInteger("Game_Level"), 24);
+        EXPECT_EQ(logLineCount(), 0u);
+        EXPECT_FALSE(fs::exists(m_path + ".corrupt-1"));
+    }
 }
 
 TEST_F(JsonFileStoreTest, DamagedFileIsLeftUntouchedWhenNoCopyNameIsFree) {

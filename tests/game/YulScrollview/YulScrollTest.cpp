@@ -88,6 +88,23 @@ protected:
         up(1, points.back());
     }
 
+    // Finger 1 down at `start`, a move to each of `moves`, up at `end`, each
+    // handed straight to the touch handlers. The engine's touch input
+    // delivers a lift where the finger never moved to as a move there first;
+    // these are the strip's own rules for an end that comes without one.
+    static void touchWithoutInput(Point start, const std::vector<Point>& moves, Point end) {
+        engine::TouchDispatcher& dispatcher = engine::Director::shared().touchDispatcher();
+        auto toView = [](Point gl) { return engine::View::shared().convertToView(gl); };
+        engine::RefPtr<engine::Touch> touch = engine::makeRef<engine::Touch>(1, toView(start));
+        dispatcher.dispatch(engine::TouchPhase::Began, {touch.get()});
+        for (Point at : moves) {
+            touch->moveTo(toView(at));
+            dispatcher.dispatch(engine::TouchPhase::Moved, {touch.get()});
+        }
+        touch->moveTo(toView(end));
+        dispatcher.dispatch(engine::TouchPhase::Ended, {touch.get()});
+    }
+
     RecordingLogSink logs;
     std::vector<int> activated;
 };
@@ -218,10 +235,7 @@ TEST_F(YulScrollTest, QuickLastStepGlidesOnThreeTimesItsLength) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         YulScroll* strip = addRow();
-        down(1, c.moves.front());
-        for (std::size_t i = 1; i < c.moves.size(); ++i)
-            move(1, c.moves[i]);
-        up(1, c.end);
+        touchWithoutInput(c.moves.front(), {c.moves.begin() + 1, c.moves.end()}, c.end);
         advance(0.3);
         EXPECT_NEAR(menuX(strip), c.menuXAfter, 1e-3);
         strip->removeFromParent();
@@ -337,10 +351,10 @@ TEST_F(YulScrollTest, ActivatesAnItemOnlyWhenTheTouchWasATap) {
         YulScroll* strip = addRow();
         activated.clear();
         const Point start{thumbX(2), 60};
-        down(1, start);
+        std::vector<Point> moves;
         for (float dx : c.moves)
-            move(1, {start.x + dx, 60});
-        up(1, {start.x + c.end, 60});
+            moves.push_back({start.x + dx, 60});
+        touchWithoutInput(start, moves, {start.x + c.end, 60});
         EXPECT_EQ(activated, c.activates ? std::vector<int>{2} : std::vector<int>{});
         EXPECT_EQ(strip->menu()->state(), engine::MenuState::Waiting);
         EXPECT_FALSE(strip->menu()->items()[2]->isSelected());

@@ -239,6 +239,25 @@ TEST_F(WashingTest, WashTicksAddUpAndDryingStartsAgainAtEachPress) {
 
 // After drying: switch off, open, take out; the last garment out ends the
 // round with the seconds it has left, which give the stars.
+// A finger the device reports lifted away from the tap with no move before
+// it: the press ends as for a finger slid off, and nothing runs on.
+TEST_F(WashingTest, ALiftAwayFromTheTapWithNoMoveBeforeItEndsThePress) {
+    openWorld1();
+    runToMachineOn();
+    touchDown(kTap);
+    step(10 * kTickFrames);
+    ASSERT_EQ(game->washCounter, 50);
+    clearEvents();
+    touchUp(kAway);
+    ASSERT_FALSE(lines().empty()) << "the press goes on";
+    EXPECT_EQ(lines().front(), "audio effect stop-all");
+    EXPECT_FALSE(game->isScheduled(&Washing_PlayArea::Tap_Btn_Action));
+    step(10 * kTickFrames);
+    EXPECT_TRUE(atRest());
+    EXPECT_EQ(game->washCounter, 50);
+    EXPECT_EQ(imageOf(game->tap), "Washing_Tap_Normal.png");
+}
+
 TEST_F(WashingTest, UnloadingEndsTheRoundEarlyAndTheSecondsLeftGiveTheStars) {
     struct Case {
         int secondsLeft;

@@ -56,6 +56,17 @@ TEST_F(SplashActivityTest, TouchEndingOnThePlayPictureStartsTheMusicAndOpensTheT
     EXPECT_EQ(runningSceneName(), "HelloWorld");
 }
 
+TEST_F(SplashActivityTest, TwoFingersLiftedOnThePlayPictureInOneFrameOpenOneTitle) {
+    down(kPlay, 1);
+    down(kPlay, 2);
+    up(kPlay, 1);
+    up(kPlay, 2);
+    EXPECT_EQ(eventsStartingWith("java analytics sendScreen").size(), 1u);
+    EXPECT_EQ(eventsStartingWith("audio music play").size(), 1u);
+    step();
+    EXPECT_EQ(runningSceneName(), "HelloWorld");
+}
+
 TEST_F(SplashActivityTest, TouchLeavingThePlayPictureOnlyLogsItsPosition) {
     down(kPlay);
     up({100, 90});

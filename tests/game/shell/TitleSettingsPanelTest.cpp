@@ -8,6 +8,7 @@
 #include "shell/Globals.h"
 #include "shell/TitleSettingsPanel.h"
 #include "support/TempDirTest.h"
+#include "support/PngPixels.h"
 
 #include <gtest/gtest.h>
 
@@ -179,6 +180,7 @@ TEST_P(TitleShareTest, CapturesHandsOverAndLocksTheButtonsForTwoSeconds) {
 
     if (saveWorks()) {
         EXPECT_TRUE(fs::is_regular_file(picture()));
+        EXPECT_EQ(runner::seeThroughPixels(picture()), 0) << "the picture is opaque, as the screen";
         EXPECT_TRUE(hasLine("log Image Captured Successfully"));
         EXPECT_EQ(javaMethods(), (std::vector<std::string>{"hideMore", "SaveImageAndroidJNI"}));
         ASSERT_EQ(java->calls().size(), 2u);
