@@ -35,6 +35,9 @@ const char* const kUpdateScheduleName = "ParticleSystem.update";
 constexpr int kParticleLimit = 20000;
 // GL_ONE as a destination blend factor: the editors' "additive" setting.
 constexpr int kBlendFactorOne = 1;
+// Frame steps kept for particles not yet drawn; past this they are applied
+// at once, so a system that is never drawn keeps a bounded list.
+constexpr std::size_t kPendingStepLimit = 600;
 
 // Particles draw from a stream of their own, with a fixed seed: a seeded game
 // run stays reproducible, and the game's own draws (through the installed
@@ -262,6 +265,7 @@ void ParticleSystem::resetSystem() {
     m_elapsedSeconds = 0;
     m_emitCounterSeconds = 0;
     m_particles.clear();
+    m_pendingStepSeconds.clear();
     if (isRunning()) scheduleUpdate();
 }
 
@@ -318,6 +322,8 @@ void ParticleSystem::emitParticle() {
         p.degreesPerSecond = radians(varied(m_rotatePerSecond, m_rotatePerSecondVar));
         p.position = Point(std::cos(angle) * p.radius, std::sin(angle) * p.radius);
     }
+    // It is emitted in the step being recorded, and moves by it.
+    p.stepsApplied = m_pendingStepSeconds.size() - 1;
     m_particles.push_back(p);
 }
 
@@ -343,8 +349,20 @@ void ParticleSystem::advanceParticle(Particle& p, float dt) {
     p.rotationDegrees += p.deltaRotationDegrees * dt;
 }
 
+void ParticleSystem::applyPendingSteps() {
+    const std::size_t steps = m_pendingStepSeconds.size();
+    for (Particle& p : m_particles) {
+        for (std::size_t k = p.stepsApplied; k < steps; ++k)
+            advanceParticle(p, m_pendingStepSeconds[k]);
+        p.stepsApplied = 0;
+    }
+    m_pendingStepSeconds.clear();
+}
+
 void ParticleSystem::update(float dtSeconds) {
     if (!(dtSeconds > 0)) return;
+    if (m_pendingStepSeconds.size() >= kPendingStepLimit) applyPendingSteps();
+    m_pendingStepSeconds.push_back(dtSeconds);
     if (m_active && m_emissionRate > 0) {
         const float secondsPerParticle = 1.0f / m_emissionRate;
         const auto limit = static_cast<std::size_t>(m_maxParticles);
@@ -358,12 +376,11 @@ void ParticleSystem::update(float dtSeconds) {
     }
 
     // Older particles first, so the drawing order stays stable.
-    std::erase_if(m_particles, [this, dtSeconds](Particle& p) {
+    std::erase_if(m_particles, [dtSeconds](Particle& p) {
         p.timeToLiveSeconds -= dtSeconds;
-        if (p.timeToLiveSeconds <= 0) return true;
-        advanceParticle(p, dtSeconds);
-        return false;
+        return p.timeToLiveSeconds <= 0;
     });
+    if (m_particles.empty()) m_pendingStepSeconds.clear();
 
     if (!isFinished()) return;
     // The scheduler keeps this node alive until the callback returns.
@@ -378,6 +395,7 @@ void ParticleSystem::update(float dtSeconds) {
 
 void ParticleSystem::draw(Renderer& renderer, const AffineTransform& toWorld) {
     if (m_particles.empty()) return;
+    applyPendingSteps();
     const Color3B tint = color();
     const float nodeAlpha = static_cast<float>(opacity()) / 255.0f;
     DrawQuad quad;
