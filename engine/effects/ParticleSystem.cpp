@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <numbers>
+#include <string_view>
 
 namespace engine {
 
@@ -87,11 +88,16 @@ uint8_t toByte(float unit) {
     return static_cast<uint8_t>(std::lround(clamp01(unit) * 255.0f));
 }
 
-Color4F readColor(const PropertyList& plist, const std::string& prefix, float fallback) {
-    return Color4F{static_cast<float>(plist.number(prefix + "Red", fallback)),
-                   static_cast<float>(plist.number(prefix + "Green", fallback)),
-                   static_cast<float>(plist.number(prefix + "Blue", fallback)),
-                   static_cast<float>(plist.number(prefix + "Alpha", fallback))};
+// The four keys PREFIX + Red, Green, Blue and Alpha (each put together in
+// place: the prefixes are the editors' short names).
+Color4F readColor(const PropertyList& plist, std::string_view prefix, float fallback) {
+    char key[64];
+    const std::size_t length = prefix.copy(key, sizeof key - 8);
+    auto channel = [&](std::string_view name) {
+        name.copy(key + length, name.size());
+        return static_cast<float>(plist.number(std::string_view(key, length + name.size()), fallback));
+    };
+    return Color4F{channel("Red"), channel("Green"), channel("Blue"), channel("Alpha")};
 }
 
 Color4F variedColor(Color4F base, Color4F variance) {
@@ -211,7 +217,6 @@ void ParticleSystem::configure(const PropertyList& plist) {
 void ParticleSystem::loadTexture(ParticleDefinition& definition) {
     const PropertyList& plist = *definition.plist;
     const std::string fileName = plist.string("textureFileName");
-    const std::string imageData = plist.string("textureImageData");
     FileUtils& files = FileUtils::shared();
     // An image next to the plist, or anywhere in the resources, wins over the
     // copy embedded in it.
@@ -226,17 +231,17 @@ void ParticleSystem::loadTexture(ParticleDefinition& definition) {
             return;
         }
     }
-    if (!imageData.empty()) {
-        // Decoded once per file content and shared by the systems made from it.
-        if (!definition.imageTried) {
-            definition.imageTried = true;
+    // Decoded once per file content and shared by the systems made from it.
+    if (!definition.imageTried) {
+        definition.imageTried = true;
+        const std::string imageData = plist.string("textureImageData");
+        if (!imageData.empty())
             if (SDL_Surface* image = decodeEmbeddedImage(imageData, m_plistFile))
                 definition.embeddedImage = Texture2D::fromSurface(image, fileName.empty() ? m_plistFile : fileName);
-        }
-        if (definition.embeddedImage) {
-            m_texture = definition.embeddedImage;
-            return;
-        }
+    }
+    if (definition.embeddedImage) {
+        m_texture = definition.embeddedImage;
+        return;
     }
     // Missing everywhere: the texture cache's placeholder, logged once per name.
     if (!fileName.empty()) setTextureFile(fileName);
