@@ -43,14 +43,15 @@ constexpr std::size_t kPendingStepLimit = 600;
 // Particles draw from a stream of their own, with a fixed seed: a seeded game
 // run stays reproducible, and the game's own draws (through the installed
 // random source) keep their order whatever effects happen to be on screen.
-RandomSource& particleRandom() {
+SeededRandomSource& particleRandom() {
     static SeededRandomSource source(0x5eed5eedu);
     return source;
 }
 
 // A uniform draw in [-1, 1).
 float randomMinus1To1() {
-    double unit = static_cast<double>(particleRandom().next()) / 4294967296.0;
+    // Times 2^-32: exact, as the division by 2^32 is.
+    double unit = static_cast<double>(particleRandom().next()) * 0x1p-32;
     return static_cast<float>(unit * 2.0 - 1.0);
 }
 
