@@ -14,6 +14,7 @@
 #include "shell/ButtonActions.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 using engine::Point;
@@ -100,6 +101,20 @@ Point drawPoint(const DropArea& area) {
 
 bool boxesMeet(const engine::Node* a, const engine::Node* b) {
     return a && b && a->boundingBox().intersectsRect(b->boundingBox());
+}
+
+// A node's box in its parent's space; none for a missing node.
+std::optional<engine::Rect> boxOf(const engine::Node* node) {
+    return node ? std::optional(node->boundingBox()) : std::nullopt;
+}
+
+// Whether `node` meets either box (none meets nothing). The loops over the
+// drops take the tools' boxes once a move, not once a drop.
+bool meetsEither(const engine::Node* node, const std::optional<engine::Rect>& first,
+                 const std::optional<engine::Rect>& second) {
+    if (!node || (!first && !second)) return false;
+    const engine::Rect box = node->boundingBox();
+    return (first && box.intersectsRect(*first)) || (second && box.intersectsRect(*second));
 }
 
 void changeOpacity(engine::Node* node, int delta) {
@@ -298,8 +313,9 @@ void Iron_PlayArea::sprayOverDrops() {
         sprayParticles->setPosition(touchPoint.x, touchPoint.y + kSprayParticlesAbove);
         sprayParticles->setVisible(true);
     }
+    const std::optional<engine::Rect> nozzleBox = boxOf(nozzle), sprayBox = boxOf(spray);
     for (engine::Sprite* drop : drops)
-        if (boxesMeet(drop, nozzle) || boxesMeet(drop, spray)) changeOpacity(drop, kOpacityStep);
+        if (meetsEither(drop, nozzleBox, sprayBox)) changeOpacity(drop, kOpacityStep);
     const bool allShow =
         std::all_of(drops.begin(), drops.end(), [](const engine::Sprite* d) { return d->opacity() > kSprayedAbove; });
     if (!allShow || sprayed) return;
@@ -345,8 +361,9 @@ void Iron_PlayArea::ironOverGarment() {
             changeOpacity(wrinkle, -kOpacityStep);
         }
     }
+    const std::optional<engine::Rect> hitBox = boxOf(ironHitBox), ironBox = boxOf(iron);
     for (engine::Sprite* drop : drops) {
-        if (!boxesMeet(drop, ironHitBox) && !boxesMeet(drop, iron)) continue;
+        if (!meetsEither(drop, hitBox, ironBox)) continue;
         if (drop->opacity() == 0)
             drop->stopAllActions();
         else

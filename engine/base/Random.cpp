@@ -12,14 +12,6 @@ SeededRandomSource::SeededRandomSource(uint64_t seed) : m_state(seed ^ 0x9E3779B
     if (m_state == 0) m_state = 0x2545F4914F6CDD1Dull;
 }
 
-uint32_t SeededRandomSource::next() {
-    // xorshift64*: small, fast and good enough for game draws.
-    m_state ^= m_state >> 12;
-    m_state ^= m_state << 25;
-    m_state ^= m_state >> 27;
-    return static_cast<uint32_t>((m_state * 0x2545F4914F6CDD1Dull) >> 32);
-}
-
 uint32_t ScriptedRandomSource::next() {
     ++m_draws;
     if (m_values.empty()) return m_fallback;

@@ -24,7 +24,15 @@ public:
 class SeededRandomSource final : public RandomSource {
 public:
     explicit SeededRandomSource(uint64_t seed);
-    uint32_t next() override;
+    // Inline, so that a caller holding this very type (the particles' own
+    // stream, drawn from many times a frame) needs no call.
+    uint32_t next() override {
+        // xorshift64*: small, fast and good enough for game draws.
+        m_state ^= m_state >> 12;
+        m_state ^= m_state << 25;
+        m_state ^= m_state >> 27;
+        return static_cast<uint32_t>((m_state * 0x2545F4914F6CDD1Dull) >> 32);
+    }
 
 private:
     uint64_t m_state;

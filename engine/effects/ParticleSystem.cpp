@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <numbers>
+#include <string_view>
 
 namespace engine {
 
@@ -35,18 +36,22 @@ const char* const kUpdateScheduleName = "ParticleSystem.update";
 constexpr int kParticleLimit = 20000;
 // GL_ONE as a destination blend factor: the editors' "additive" setting.
 constexpr int kBlendFactorOne = 1;
+// Frame steps kept for particles not yet drawn; past this they are applied
+// at once, so a system that is never drawn keeps a bounded list.
+constexpr std::size_t kPendingStepLimit = 600;
 
 // Particles draw from a stream of their own, with a fixed seed: a seeded game
 // run stays reproducible, and the game's own draws (through the installed
 // random source) keep their order whatever effects happen to be on screen.
-RandomSource& particleRandom() {
+SeededRandomSource& particleRandom() {
     static SeededRandomSource source(0x5eed5eedu);
     return source;
 }
 
 // A uniform draw in [-1, 1).
 float randomMinus1To1() {
-    double unit = static_cast<double>(particleRandom().next()) / 4294967296.0;
+    // Times 2^-32: exact, as the division by 2^32 is.
+    double unit = static_cast<double>(particleRandom().next()) * 0x1p-32;
     return static_cast<float>(unit * 2.0 - 1.0);
 }
 
@@ -84,11 +89,16 @@ uint8_t toByte(float unit) {
     return static_cast<uint8_t>(std::lround(clamp01(unit) * 255.0f));
 }
 
-Color4F readColor(const PropertyList& plist, const std::string& prefix, float fallback) {
-    return Color4F{static_cast<float>(plist.number(prefix + "Red", fallback)),
-                   static_cast<float>(plist.number(prefix + "Green", fallback)),
-                   static_cast<float>(plist.number(prefix + "Blue", fallback)),
-                   static_cast<float>(plist.number(prefix + "Alpha", fallback))};
+// The four keys PREFIX + Red, Green, Blue and Alpha (each put together in
+// place: the prefixes are the editors' short names).
+Color4F readColor(const PropertyList& plist, std::string_view prefix, float fallback) {
+    char key[64];
+    const std::size_t length = prefix.copy(key, sizeof key - 8);
+    auto channel = [&](std::string_view name) {
+        name.copy(key + length, name.size());
+        return static_cast<float>(plist.number(std::string_view(key, length + name.size()), fallback));
+    };
+    return Color4F{channel("Red"), channel("Green"), channel("Blue"), channel("Alpha")};
 }
 
 Color4F variedColor(Color4F base, Color4F variance) {
@@ -208,7 +218,6 @@ void ParticleSystem::configure(const PropertyList& plist) {
 void ParticleSystem::loadTexture(ParticleDefinition& definition) {
     const PropertyList& plist = *definition.plist;
     const std::string fileName = plist.string("textureFileName");
-    const std::string imageData = plist.string("textureImageData");
     FileUtils& files = FileUtils::shared();
     // An image next to the plist, or anywhere in the resources, wins over the
     // copy embedded in it.
@@ -223,17 +232,17 @@ void ParticleSystem::loadTexture(ParticleDefinition& definition) {
             return;
         }
     }
-    if (!imageData.empty()) {
-        // Decoded once per file content and shared by the systems made from it.
-        if (!definition.imageTried) {
-            definition.imageTried = true;
+    // Decoded once per file content and shared by the systems made from it.
+    if (!definition.imageTried) {
+        definition.imageTried = true;
+        const std::string imageData = plist.string("textureImageData");
+        if (!imageData.empty())
             if (SDL_Surface* image = decodeEmbeddedImage(imageData, m_plistFile))
                 definition.embeddedImage = Texture2D::fromSurface(image, fileName.empty() ? m_plistFile : fileName);
-        }
-        if (definition.embeddedImage) {
-            m_texture = definition.embeddedImage;
-            return;
-        }
+    }
+    if (definition.embeddedImage) {
+        m_texture = definition.embeddedImage;
+        return;
     }
     // Missing everywhere: the texture cache's placeholder, logged once per name.
     if (!fileName.empty()) setTextureFile(fileName);
@@ -262,6 +271,7 @@ void ParticleSystem::resetSystem() {
     m_elapsedSeconds = 0;
     m_emitCounterSeconds = 0;
     m_particles.clear();
+    m_pendingStepSeconds.clear();
     if (isRunning()) scheduleUpdate();
 }
 
@@ -318,6 +328,8 @@ void ParticleSystem::emitParticle() {
         p.degreesPerSecond = radians(varied(m_rotatePerSecond, m_rotatePerSecondVar));
         p.position = Point(std::cos(angle) * p.radius, std::sin(angle) * p.radius);
     }
+    // It is emitted in the step being recorded, and moves by it.
+    p.stepsApplied = m_pendingStepSeconds.size() - 1;
     m_particles.push_back(p);
 }
 
@@ -343,8 +355,20 @@ void ParticleSystem::advanceParticle(Particle& p, float dt) {
     p.rotationDegrees += p.deltaRotationDegrees * dt;
 }
 
+void ParticleSystem::applyPendingSteps() {
+    const std::size_t steps = m_pendingStepSeconds.size();
+    for (Particle& p : m_particles) {
+        for (std::size_t k = p.stepsApplied; k < steps; ++k)
+            advanceParticle(p, m_pendingStepSeconds[k]);
+        p.stepsApplied = 0;
+    }
+    m_pendingStepSeconds.clear();
+}
+
 void ParticleSystem::update(float dtSeconds) {
     if (!(dtSeconds > 0)) return;
+    if (m_pendingStepSeconds.size() >= kPendingStepLimit) applyPendingSteps();
+    m_pendingStepSeconds.push_back(dtSeconds);
     if (m_active && m_emissionRate > 0) {
         const float secondsPerParticle = 1.0f / m_emissionRate;
         const auto limit = static_cast<std::size_t>(m_maxParticles);
@@ -358,12 +382,11 @@ void ParticleSystem::update(float dtSeconds) {
     }
 
     // Older particles first, so the drawing order stays stable.
-    std::erase_if(m_particles, [this, dtSeconds](Particle& p) {
+    std::erase_if(m_particles, [dtSeconds](Particle& p) {
         p.timeToLiveSeconds -= dtSeconds;
-        if (p.timeToLiveSeconds <= 0) return true;
-        advanceParticle(p, dtSeconds);
-        return false;
+        return p.timeToLiveSeconds <= 0;
     });
+    if (m_particles.empty()) m_pendingStepSeconds.clear();
 
     if (!isFinished()) return;
     // The scheduler keeps this node alive until the callback returns.
@@ -378,6 +401,7 @@ void ParticleSystem::update(float dtSeconds) {
 
 void ParticleSystem::draw(Renderer& renderer, const AffineTransform& toWorld) {
     if (m_particles.empty()) return;
+    applyPendingSteps();
     const Color3B tint = color();
     const float nodeAlpha = static_cast<float>(opacity()) / 255.0f;
     DrawQuad quad;

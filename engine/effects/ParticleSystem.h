@@ -101,6 +101,9 @@ private:
         float degreesPerSecond = 0; // held in radians per second
         float radius = 0;
         float deltaRadius = 0;
+        // How many of m_pendingStepSeconds have been applied to the motion
+        // and colour above (its life is always counted down at once).
+        std::size_t stepsApplied = 0;
     };
 
     void scheduleUpdate();
@@ -108,6 +111,7 @@ private:
     void loadTexture(ParticleDefinition& definition);
     void emitParticle();
     void advanceParticle(Particle& p, float dtSeconds);
+    void applyPendingSteps();
 
     std::string m_plistFile;
     EmitterMode m_mode = EmitterMode::Gravity;
@@ -140,6 +144,13 @@ private:
     float m_elapsedSeconds = 0;
     float m_emitCounterSeconds = 0;
     std::vector<Particle> m_particles;
+    // The frame steps since the particles were last brought up to date. Only
+    // drawing looks at a particle's motion, so update() counts lives down
+    // (which decides when each dies, and so when new ones are emitted) and
+    // leaves the motion to be applied, step by step in the same order, when
+    // the system is drawn: a particle that dies unseen, in a headless run or
+    // behind a hidden node, is never moved at all.
+    std::vector<float> m_pendingStepSeconds;
 };
 
 } // namespace engine

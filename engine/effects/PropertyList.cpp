@@ -81,14 +81,14 @@ std::optional<PropertyList> PropertyList::parse(const std::string& xmlText, cons
     return list;
 }
 
-double PropertyList::number(const std::string& key, double fallback) const {
+double PropertyList::number(std::string_view key, double fallback) const {
     auto found = m_values.find(key);
     if (found == m_values.end()) return fallback;
     if (const double* value = std::get_if<double>(&found->second)) return *value;
     return fallback;
 }
 
-std::string PropertyList::string(const std::string& key) const {
+std::string PropertyList::string(std::string_view key) const {
     auto found = m_values.find(key);
     if (found == m_values.end()) return {};
     if (const std::string* value = std::get_if<std::string>(&found->second)) return *value;

@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace engine {
@@ -18,15 +19,16 @@ public:
     // holds no <plist><dict>. Values that can't be read are logged and skipped.
     static std::optional<PropertyList> parse(const std::string& xmlText, const std::string& sourceName);
 
-    bool has(const std::string& key) const { return m_values.count(key) != 0; }
+    // Keys are looked up as they are given, without a copy.
+    bool has(std::string_view key) const { return m_values.find(key) != m_values.end(); }
     // The number under `key`; `fallback` when absent or a string.
-    double number(const std::string& key, double fallback = 0.0) const;
+    double number(std::string_view key, double fallback = 0.0) const;
     // The string under `key`; empty when absent or a number.
-    std::string string(const std::string& key) const;
+    std::string string(std::string_view key) const;
     std::size_t size() const { return m_values.size(); }
 
 private:
-    std::map<std::string, Value> m_values;
+    std::map<std::string, Value, std::less<>> m_values;
 };
 
 } // namespace engine

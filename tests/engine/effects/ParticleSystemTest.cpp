@@ -148,6 +148,51 @@ TEST_F(ParticleFileTest, ParticlesMoveByTheirEmitterMode) {
     EXPECT_NEAR(std::atan2(centre.y, centre.x) * 180 / M_PI, expectedAngle, 1e-3);
 }
 
+// A system drawn only now and then (hidden, or headless) draws exactly what it
+// would had it been drawn after every frame: same places, sizes, turns and
+// colours, bit for bit, also past the many frames after which the motion is
+// brought up to date without a draw.
+TEST_F(ParticleFileTest, ASystemDrawnRarelyDrawsWhatOneDrawnEveryFrameDoes) {
+    std::map<std::string, double> gravity = simpleEmitter();
+    gravity.insert({{"gravityx", 7}, {"gravityy", -30}, {"radialAcceleration", 12}, {"tangentialAcceleration", 9}});
+    gravity["particleLifespan"] = 15;
+    gravity["maxParticles"] = 30;
+    gravity["finishParticleSize"] = 4;
+    gravity["rotationStart"] = 10;
+    gravity["rotationEnd"] = 200;
+    gravity["startColorRed"] = 0.2;
+    gravity["finishColorAlpha"] = 0.3;
+    const std::map<std::string, double> radius = {
+        {"emitterType", 1},     {"maxParticles", 20},      {"particleLifespan", 9},  {"angle", 30},
+        {"maxRadius", 140},     {"minRadius", 10},         {"rotatePerSecond", 50},  {"startParticleSize", 16},
+        {"startColorAlpha", 1}, {"finishColorAlpha", 0.5}, {"finishParticleSize", 2}};
+    // Every variance is zero, so the two systems of a case emit alike.
+    for (const auto& [name, keys] : {std::pair{"gravity", gravity}, std::pair{"radius", radius}}) {
+        SCOPED_TRACE(name);
+        auto everyFrame = load(std::string(name) + ".plist", plistText(keys));
+        auto rarely = load(std::string(name) + ".plist", plistText(keys));
+        ASSERT_TRUE(everyFrame && rarely);
+        for (int frame = 1; frame <= 1500; ++frame) {
+            const float step = frame % 7 == 0 ? 1.0f / 30 : 1.0f / 60;
+            everyFrame->update(step);
+            rarely->update(step);
+            const std::vector<engine::DrawQuad> expected = drawn(everyFrame.get());
+            if (frame != 45 && frame != 900 && frame != 1500) continue;
+            const std::vector<engine::DrawQuad> quads = drawn(rarely.get());
+            ASSERT_EQ(quads.size(), expected.size());
+            ASSERT_FALSE(quads.empty());
+            for (std::size_t i = 0; i < quads.size(); ++i) {
+                const engine::AffineTransform& t = quads[i].transform;
+                const engine::AffineTransform& e = expected[i].transform;
+                EXPECT_EQ(quads[i].size, expected[i].size) << "frame " << frame << ", particle " << i;
+                EXPECT_TRUE(t.a == e.a && t.b == e.b && t.c == e.c && t.d == e.d && t.tx == e.tx && t.ty == e.ty)
+                    << "frame " << frame << ", particle " << i;
+                EXPECT_EQ(quads[i].color, expected[i].color) << "frame " << frame << ", particle " << i;
+            }
+        }
+    }
+}
+
 // Numbers an int can't hold are never converted to one (undefined behaviour);
 // they count as no known setting.
 TEST_F(ParticleFileTest, NumbersTooLargeForAnIntAreNotConvertedToOne) {
