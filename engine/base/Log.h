@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -43,6 +44,11 @@ LogSink& logSink();
 // from outside goes through "%s" or logText().
 void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void logText(std::string_view text);
+// "1 valid entry", "3 valid entries": a count and its noun in the right number,
+// for log and summary lines.
+inline std::string counted(long long count, std::string_view one, std::string_view many) {
+    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
 void platformLog(LogPriority priority, std::string_view tag, std::string_view text);
 void messageBox(std::string_view title, std::string_view text);
 

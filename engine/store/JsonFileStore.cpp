@@ -1,7 +1,7 @@
 #include "engine/store/JsonFileStore.h"
 
-#include "engine/base/Log.h"
 #include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
 
 #include <jansson.h>
 
@@ -94,11 +94,6 @@ struct ValueToJson {
     json_t* operator()(bool v) const { return json_boolean(v); }
     json_t* operator()(const std::string& v) const { return json_stringn(v.data(), v.size()); }
 };
-
-// "1 valid entry", "3 valid entries".
-std::string counted(std::size_t count, const char* one, const char* many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
-}
 
 // The value made in its place in the optional: GCC's sanitizer build warns
 // (falsely) that a moved temporary variant's string may be uninitialized.
@@ -382,7 +377,8 @@ void JsonFileStore::load() {
                      "), so it is left as it is; changes are kept in memory only");
         log("store: settings file %s is damaged and could not be kept aside (%s); left it untouched, loaded %s "
             "and keep changes in memory only",
-            m_path.c_str(), failure.c_str(), counted(values.size(), "valid entry", "valid entries").c_str());
+            m_path.c_str(), failure.c_str(),
+            counted(static_cast<long long>(values.size()), "valid entry", "valid entries").c_str());
         m_values = std::move(values);
         return;
     }
@@ -401,8 +397,8 @@ void JsonFileStore::load() {
     std::optional<std::string> writeFailure = salvaged ? replaceFile(*salvaged) : std::optional<std::string>(failure);
     if (!writeFailure) syncDirectory();
     log("store: settings file %s had %s; kept a copy of it in %s and loaded the %s%s%s", m_path.c_str(),
-        counted(static_cast<std::size_t>(problems), "problem", "problems").c_str(), copy->c_str(),
-        counted(m_values.size(), "valid entry", "valid entries").c_str(),
+        counted(problems, "problem", "problems").c_str(), copy->c_str(),
+        counted(static_cast<long long>(m_values.size()), "valid entry", "valid entries").c_str(),
         writeFailure ? "; could not write them back yet: " : "", writeFailure ? writeFailure->c_str() : "");
 }
 

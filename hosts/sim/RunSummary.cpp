@@ -1,5 +1,6 @@
 #include "hosts/sim/RunSummary.h"
 
+#include "engine/base/Log.h"
 #include "engine/host/HostServices.h"
 #include "shell/LevelTable.h"
 
@@ -50,10 +51,6 @@ std::string levelsOfGame(const std::string& className) {
 std::string gameOfLevel(int level) {
     const LevelEntry* entry = levelEntry(level);
     return entry ? entry->gameClass : "no game";
-}
-
-std::string counted(int count, const char* one, const char* many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
 } // namespace
@@ -119,10 +116,10 @@ void RunSummary::storeSet(std::string_view rest) {
 void RunSummary::tellRoundResult() {
     std::map<int, std::string> told;
     for (const auto& [level, stars] : m_stars)
-        told[level] = counted(stars, "star", "stars");
+        told[level] = engine::counted(stars, "star", "stars");
     for (const auto& [level, points] : m_points) {
         std::string& text = told[level];
-        text += (text.empty() ? "" : " and ") + counted(points, "point", "points");
+        text += (text.empty() ? "" : " and ") + engine::counted(points, "point", "points");
     }
     for (const auto& [level, text] : told)
         print("level " + std::to_string(level) + " (" + gameOfLevel(level) + "): " + text + ", stored as its best");
@@ -140,10 +137,10 @@ void RunSummary::finish(const std::vector<engine::SettingsStore::Entry>& stored)
     if (m_inGame) tellRoundResult();
     m_inGame = false;
     if (m_missingImages > 0 || m_missingFonts > 0) {
-        std::string text = "art isn't shipped: " +
-                           counted(m_missingImages, "image drew as a labelled box", "images drew as labelled boxes");
+        std::string text = "art isn't shipped: " + engine::counted(m_missingImages, "image drew as a labelled box",
+                                                                   "images drew as labelled boxes");
         if (m_missingFonts > 0)
-            text += "; " + counted(m_missingFonts, "font", "fonts") + " fell back to " +
+            text += "; " + engine::counted(m_missingFonts, "font", "fonts") + " fell back to " +
                     (m_fallbackFont.empty() ? std::string("the fallback font") : m_fallbackFont);
         print(text);
     }
