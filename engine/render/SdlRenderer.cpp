@@ -69,6 +69,43 @@ SDL_Texture* uploadInTargetFormat(SDL_Renderer* renderer, SDL_Surface* pixels) {
     return texture;
 }
 
+// The surface's pixels in kSoftwarePixelFormat, rows packed, into `pixels`.
+bool convertToBlitterPixels(SDL_Surface* surface, std::vector<uint32_t>& pixels) {
+    pixels.assign(static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h), 0);
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    const bool converted = SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
+                                             surface->pitch, kSoftwarePixelFormat, pixels.data(), surface->w * 4) == 0;
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (!converted) pixels.clear();
+    return converted;
+}
+
+PixelBlend pixelBlend(BlendMode blend) {
+    return blend == BlendMode::Additive ? PixelBlend::Additive : PixelBlend::Alpha;
+}
+
+// Pixel edges of a copy the blitter can take as whole numbers: SDL's own
+// int conversions would be undefined past these.
+bool withinBlitRange(float x0, float y0, float x1, float y1) {
+    constexpr float kLimit = 1 << 24;
+    auto ok = [](float v) { return std::fabs(v) < kLimit; }; // false for NaN too
+    return ok(x0) && ok(y0) && ok(x1) && ok(y1);
+}
+
+// A quad's source (texture pixels) as whole pixels.
+SDL_Rect sourcePixels(const Rect& source) {
+    return SDL_Rect{static_cast<int>(std::lround(source.origin.x)), static_cast<int>(std::lround(source.origin.y)),
+                    static_cast<int>(std::lround(source.size.width)),
+                    static_cast<int>(std::lround(source.size.height))};
+}
+
+// An opaque image drawn untinted at full opacity covers what is under it:
+// blending would give the same pixels, a plain copy gets them faster.
+bool drawsAsReplacement(bool opaqueImage, const DrawQuad& quad) {
+    const Color4B& c = quad.color;
+    return opaqueImage && quad.blend == BlendMode::Alpha && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+}
+
 Size viewOrPixels(Size view, int widthPixels, int heightPixels) {
     if (view.width > 0 && view.height > 0) return view;
     return {static_cast<float>(widthPixels), static_cast<float>(heightPixels)};
@@ -183,48 +220,87 @@ void SdlRenderer::beginFrame(Color4B clear) {
     m_drawCalls = 0;
     dropStaleTextures();
     if (m_window) updateOutputSize();
+    if (m_target) {
+        settleSdlDrawing();
+        PixelBuffer target = targetPixels();
+        m_blitter.fill(target, {0, 0, target.width, target.height}, clear, PixelBlend::Replace);
+        return;
+    }
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m_renderer, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(m_renderer);
 }
 
+PixelBuffer SdlRenderer::targetPixels() const {
+    return PixelBuffer{static_cast<uint32_t*>(m_target->pixels), m_target->w, m_target->h, m_target->pitch / 4};
+}
+
 void SdlRenderer::endFrame() {
     if (m_target) {
-        SDL_RenderFlush(m_renderer); // the pixels are in m_target from here on
+        settleSdlDrawing(); // the pixels are in m_target from here on
     } else {
         SDL_RenderPresent(m_renderer);
     }
     m_hasFrame = true;
 }
 
-const SdlRenderer::DeviceTexture* SdlRenderer::deviceTexture(const Texture2D* texture) {
+SdlRenderer::DeviceTexture* SdlRenderer::deviceTexture(const Texture2D* texture) {
     DeviceTexture& device = m_deviceTextures[texture->id()];
-    if (device.version == texture->version()) return device.texture ? &device : nullptr;
+    if (device.version == texture->version()) return device.uploaded ? &device : nullptr;
 
     if (device.texture) SDL_DestroyTexture(device.texture);
     device = DeviceTexture{};
     device.version = texture->version();
     SDL_Surface* pixels = texture->surface();
     device.opaque = isOpaque(pixels);
-    if (m_software) device.texture = uploadInTargetFormat(m_renderer, pixels);
-    if (!device.texture) device.texture = SDL_CreateTextureFromSurface(m_renderer, pixels);
-    if (!device.texture) {
+    if (m_target) {
+        device.uploaded = convertToBlitterPixels(pixels, device.pixels);
+    } else {
+        if (m_software) device.texture = uploadInTargetFormat(m_renderer, pixels);
+        if (!device.texture) device.texture = SDL_CreateTextureFromSurface(m_renderer, pixels);
+        if (device.texture && !m_software) SDL_SetTextureScaleMode(device.texture, SDL_ScaleModeLinear);
+        device.uploaded = device.texture != nullptr;
+    }
+    if (!device.uploaded) {
         log("Texture \"%s\" can't be uploaded: %s", texture->fileName().c_str(), SDL_GetError());
         return nullptr;
     }
     device.widthPixels = pixels->w;
     device.heightPixels = pixels->h;
-    if (!m_software) SDL_SetTextureScaleMode(device.texture, SDL_ScaleModeLinear);
     // Our copy is all that drawing needs; an image's pixels can be loaded
     // again should another renderer want them.
     texture->releaseReloadablePixels();
     return &device;
 }
 
-void SdlRenderer::prepareTexture(const DeviceTexture* device, Color4B modulation, BlendMode blend) {
-    SDL_SetTextureColorMod(device->texture, modulation.r, modulation.g, modulation.b);
-    SDL_SetTextureAlphaMod(device->texture, modulation.a);
-    SDL_SetTextureBlendMode(device->texture, sdlBlend(blend));
+SDL_Texture* SdlRenderer::sdlTexture(DeviceTexture& device) {
+    if (device.texture || device.pixels.empty()) return device.texture;
+    device.texture = SDL_CreateTexture(m_renderer, kSoftwarePixelFormat, SDL_TEXTUREACCESS_STATIC, device.widthPixels,
+                                       device.heightPixels);
+    if (device.texture &&
+        SDL_UpdateTexture(device.texture, nullptr, device.pixels.data(), device.widthPixels * 4) != 0) {
+        SDL_DestroyTexture(device.texture);
+        device.texture = nullptr;
+    }
+    if (!device.texture) {
+        log("Texture of %dx%d can't be made for drawing turned: %s", device.widthPixels, device.heightPixels,
+            SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(device.texture, SDL_BLENDMODE_BLEND);
+    return device.texture;
+}
+
+void SdlRenderer::settleSdlDrawing() {
+    if (!m_sdlPending) return;
+    SDL_RenderFlush(m_renderer);
+    m_sdlPending = false;
+}
+
+void SdlRenderer::prepareTexture(SDL_Texture* texture, Color4B modulation, BlendMode blend) {
+    SDL_SetTextureColorMod(texture, modulation.r, modulation.g, modulation.b);
+    SDL_SetTextureAlphaMod(texture, modulation.a);
+    SDL_SetTextureBlendMode(texture, sdlBlend(blend));
 }
 
 void SdlRenderer::prepareSolid(Color4B colour, BlendMode blend) {
@@ -235,7 +311,7 @@ void SdlRenderer::prepareSolid(Color4B colour, BlendMode blend) {
 void SdlRenderer::drawQuad(const DrawQuad& quad) {
     ++m_drawCalls;
     if (!(quad.size.width > 0 && quad.size.height > 0)) return;
-    const DeviceTexture* device = nullptr;
+    DeviceTexture* device = nullptr;
     DrawQuad clipped = quad;
     if (quad.texture) {
         device = deviceTexture(quad.texture);
@@ -256,46 +332,66 @@ void SdlRenderer::drawQuad(const DrawQuad& quad) {
     }
 }
 
-void SdlRenderer::drawQuadAsCopy(const DrawQuad& quad, const DeviceTexture* device) {
+void SdlRenderer::drawQuadAsCopy(const DrawQuad& quad, DeviceTexture* device) {
     const AffineTransform& t = quad.transform;
     // Edges snapped to whole pixels so that tiles meet without gaps.
     const float x0 = std::round(pixelX(t.tx));
     const float x1 = std::round(pixelX(t.a * quad.size.width + t.tx));
     const float y0 = std::round(pixelY(t.ty));
     const float y1 = std::round(pixelY(t.d * quad.size.height + t.ty));
+    // A negative scale mirrors the image just as a flip does; both cancel out.
+    const bool flipHorizontal = quad.flipX != (t.a < 0);
+    const bool flipVertical = quad.flipY != (t.d < 0);
+    if (blitQuad(quad, device, x0, y0, x1, y1, flipHorizontal, flipVertical)) return;
+
     const SDL_FRect dst{std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};
     if (dst.w <= 0 || dst.h <= 0) return;
-
+    m_sdlPending = m_target != nullptr;
     if (!device) {
         prepareSolid(quad.color, quad.blend);
         SDL_RenderFillRectF(m_renderer, &dst);
         return;
     }
+    SDL_Texture* texture = sdlTexture(*device);
+    if (!texture) return;
     SDL_Rect src{0, 0, device->widthPixels, device->heightPixels};
-    if (quad.source.size.width > 0 && quad.source.size.height > 0) {
-        src = SDL_Rect{static_cast<int>(std::lround(quad.source.origin.x)),
-                       static_cast<int>(std::lround(quad.source.origin.y)),
-                       static_cast<int>(std::lround(quad.source.size.width)),
-                       static_cast<int>(std::lround(quad.source.size.height))};
-    }
-    // A negative scale mirrors the image just as a flip does; both cancel out.
-    const bool flipHorizontal = quad.flipX != (t.a < 0);
-    const bool flipVertical = quad.flipY != (t.d < 0);
-    prepareTexture(device, quad.color, quad.blend);
-    // An opaque image drawn untinted at full opacity covers what is under
-    // it: blending would give the same pixels, a plain copy gets them faster.
-    const Color4B& c = quad.color;
-    if (device->opaque && quad.blend == BlendMode::Alpha && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255)
-        SDL_SetTextureBlendMode(device->texture, SDL_BLENDMODE_NONE);
+    if (quad.source.size.width > 0 && quad.source.size.height > 0) src = sourcePixels(quad.source);
+    prepareTexture(texture, quad.color, quad.blend);
+    if (drawsAsReplacement(device->opaque, quad)) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     if (!flipHorizontal && !flipVertical) {
-        SDL_RenderCopyF(m_renderer, device->texture, &src, &dst);
+        SDL_RenderCopyF(m_renderer, texture, &src, &dst);
         return;
     }
     const int flags = (flipHorizontal ? SDL_FLIP_HORIZONTAL : 0) | (flipVertical ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyExF(m_renderer, device->texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flags));
+    SDL_RenderCopyExF(m_renderer, texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flags));
 }
 
-void SdlRenderer::drawQuadAsGeometry(const DrawQuad& quad, const DeviceTexture* device) {
+// Offscreen, the blitter draws the copy or fill itself; false leaves it to SDL.
+bool SdlRenderer::blitQuad(const DrawQuad& quad, const DeviceTexture* device, float x0, float y0, float x1, float y1,
+                           bool flipHorizontal, bool flipVertical) {
+    if (!m_target || !withinBlitRange(x0, y0, x1, y1)) return false;
+    const PixelRect rect{static_cast<int>(std::min(x0, x1)), static_cast<int>(std::min(y0, y1)),
+                         static_cast<int>(std::fabs(x1 - x0)), static_cast<int>(std::fabs(y1 - y0))};
+    if (rect.w <= 0 || rect.h <= 0) return true;
+    settleSdlDrawing();
+    PixelBuffer target = targetPixels();
+    if (!device) {
+        m_blitter.fill(target, rect, quad.color, pixelBlend(quad.blend));
+        return true;
+    }
+    PixelRect source{0, 0, device->widthPixels, device->heightPixels};
+    if (quad.source.size.width > 0 && quad.source.size.height > 0) {
+        const SDL_Rect r = sourcePixels(quad.source);
+        source = {r.x, r.y, r.w, r.h};
+    }
+    const PixelBuffer image{const_cast<uint32_t*>(device->pixels.data()), device->widthPixels, device->heightPixels,
+                            device->widthPixels};
+    const PixelBlend blend = drawsAsReplacement(device->opaque, quad) ? PixelBlend::Replace : pixelBlend(quad.blend);
+    m_blitter.copy(target, image, source, rect, quad.color, blend, flipHorizontal, flipVertical);
+    return true;
+}
+
+void SdlRenderer::drawQuadAsGeometry(const DrawQuad& quad, DeviceTexture* device) {
     const AffineTransform& t = quad.transform;
     const float w = quad.size.width;
     const float h = quad.size.height;
@@ -321,10 +417,12 @@ void SdlRenderer::drawQuadAsGeometry(const DrawQuad& quad, const DeviceTexture* 
                                     vertex(w, 0, u1, vBottom)};
     static const int indices[6] = {0, 1, 2, 1, 3, 2};
     SDL_Texture* texture = nullptr;
+    m_sdlPending = m_target != nullptr;
     if (device) {
+        texture = sdlTexture(*device);
+        if (!texture) return;
         // The tint travels in the vertex colours.
-        prepareTexture(device, Color4B{255, 255, 255, 255}, quad.blend);
-        texture = device->texture;
+        prepareTexture(texture, Color4B{255, 255, 255, 255}, quad.blend);
     } else {
         prepareSolid(quad.color, quad.blend);
     }
@@ -347,12 +445,14 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const DrawVertex* vert
         count -= count % 3;
     }
     if (!vertices || count == 0) return;
-    SDL_Texture* sdlTexture = nullptr;
+    SDL_Texture* triangleTexture = nullptr;
+    m_sdlPending = m_target != nullptr;
     if (texture) {
-        const DeviceTexture* device = deviceTexture(texture);
+        DeviceTexture* device = deviceTexture(texture);
         if (!device) return;
-        prepareTexture(device, Color4B{255, 255, 255, 255}, blend);
-        sdlTexture = device->texture;
+        triangleTexture = sdlTexture(*device);
+        if (!triangleTexture) return;
+        prepareTexture(triangleTexture, Color4B{255, 255, 255, 255}, blend);
     } else {
         prepareSolid(Color4B{255, 255, 255, 255}, blend);
     }
@@ -362,11 +462,12 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const DrawVertex* vert
         m_vertices[i] = SDL_Vertex{SDL_FPoint{pixelX(v.position.x), pixelY(v.position.y)}, sdlColor(v.color),
                                    SDL_FPoint{v.texCoord.x, v.texCoord.y}};
     }
-    SDL_RenderGeometry(m_renderer, sdlTexture, m_vertices.data(), static_cast<int>(count), nullptr, 0);
+    SDL_RenderGeometry(m_renderer, triangleTexture, m_vertices.data(), static_cast<int>(count), nullptr, 0);
 }
 
 SDL_Surface* SdlRenderer::readPixels() const {
     if (!m_target || !m_hasFrame) return nullptr;
+    // (endFrame has flushed what SDL drew.)
     SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, m_outputWidth, m_outputHeight, 32, SDL_PIXELFORMAT_RGBA32);
     if (!copy) return nullptr;
     if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, copy->pixels, copy->pitch) != 0) {

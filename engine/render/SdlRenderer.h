@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/PixelBlit.h"
 #include "engine/render/Renderer.h"
 
 #include <cstdint>
@@ -17,7 +18,9 @@ namespace engine {
 
 // Renderer on SDL2's 2D API. Quads without rotation or shear are drawn as
 // plain copies (SDL's software renderer blits those several times faster than
-// geometry); rotated or sheared quads and triangle lists as geometry.
+// geometry); rotated or sheared quads and triangle lists as geometry. The
+// offscreen renderer draws its fills and copies itself (PixelBlitter, the same
+// pixels as SDL's, faster) straight into its surface, and leaves geometry to SDL.
 // Texture pixels are uploaded on first use and again when their version()
 // changes; after an upload the decoded pixels of an image are freed (the
 // texture loads them again when asked). Uploads of textures that no longer
@@ -64,7 +67,11 @@ public:
 
 private:
     struct DeviceTexture {
-        SDL_Texture* texture = nullptr; // null: the upload failed (logged once)
+        // Window: null when the upload failed (logged once). Offscreen:
+        // made from `pixels` when geometry first needs it.
+        SDL_Texture* texture = nullptr;
+        std::vector<uint32_t> pixels; // offscreen only: the image as the blitter reads it
+        bool uploaded = false;        // false: nothing can be drawn with it
         uint64_t version = 0;
         int widthPixels = 0;
         int heightPixels = 0;
@@ -74,10 +81,18 @@ private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, SDL_Window* window, Size view, bool software);
     void updateOutputSize();
     void dropStaleTextures();
-    const DeviceTexture* deviceTexture(const Texture2D* texture);
-    void drawQuadAsCopy(const DrawQuad& quad, const DeviceTexture* device);
-    void drawQuadAsGeometry(const DrawQuad& quad, const DeviceTexture* device);
-    void prepareTexture(const DeviceTexture* device, Color4B modulation, BlendMode blend);
+    DeviceTexture* deviceTexture(const Texture2D* texture);
+    // The SDL texture of an upload, made on first use offscreen; null when it can't be.
+    SDL_Texture* sdlTexture(DeviceTexture& device);
+    void drawQuadAsCopy(const DrawQuad& quad, DeviceTexture* device);
+    bool blitQuad(const DrawQuad& quad, const DeviceTexture* device, float x0, float y0, float x1, float y1,
+                  bool flipHorizontal, bool flipVertical);
+    void drawQuadAsGeometry(const DrawQuad& quad, DeviceTexture* device);
+    // Offscreen: what SDL has been asked to draw is in the target's pixels
+    // before the blitter draws over them.
+    void settleSdlDrawing();
+    PixelBuffer targetPixels() const; // offscreen only
+    void prepareTexture(SDL_Texture* texture, Color4B modulation, BlendMode blend);
     void prepareSolid(Color4B colour, BlendMode blend);
     // Design point to output pixel.
     float pixelX(float x) const { return x * m_scaleX; }
@@ -97,6 +112,8 @@ private:
     uint64_t m_sweptAtDestroyedCount = 0;
     std::unordered_map<uint64_t, DeviceTexture> m_deviceTextures; // by Texture2D::id()
     std::vector<SDL_Vertex> m_vertices;                           // scratch for drawTriangles
+    PixelBlitter m_blitter;                                       // offscreen: fills and copies straight into m_target
+    bool m_sdlPending = false;                                    // offscreen: SDL has drawn since the last flush
 };
 
 } // namespace engine

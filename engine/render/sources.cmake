@@ -3,5 +3,6 @@ list(APPEND ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ImageHeader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlaceholderImage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Font.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PixelBlit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SdlRenderer.cpp
 )

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "engine/base/Color.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+// 32-bit pixels with alpha in the top byte, then red, green and blue (SDL's
+// ARGB8888); rows `pitchPixels` apart. Not owned.
+struct PixelBuffer {
+    uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int pitchPixels = 0;
+};
+
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+};
+
+enum class PixelBlend {
+    Replace,  // the source's pixels as they are
+    Alpha,    // source over target by the source's alpha
+    Additive, // source times its alpha added to the target
+};
+
+// Fills and copies for the software renderer's own target. They give the
+// very pixels SDL's software renderer gives for the same calls, rounding
+// included (tests compare both on every path), so pictures don't change with
+// the way they are drawn; they are several times faster because a row is
+// blended four pixels at a time and a copy picks its blend once, not per
+// pixel. The target's alpha is kept as SDL keeps it.
+class PixelBlitter {
+public:
+    // `rect` is clipped to the target. `colour` is straight (not
+    // premultiplied) alpha.
+    void fill(PixelBuffer& target, PixelRect rect, Color4B colour, PixelBlend blend);
+
+    // Draws `sourceRect` of `source` into `targetRect` (which may be of
+    // another size: nearest pixels, as SDL picks them) tinted by
+    // `modulation` (255 in every channel: untinted). Parts outside either
+    // buffer are clipped as SDL clips them. A flip mirrors the picture in
+    // its rect.
+    void copy(PixelBuffer& target, const PixelBuffer& source, PixelRect sourceRect, PixelRect targetRect,
+              Color4B modulation, PixelBlend blend, bool flipX = false, bool flipY = false);
+
+private:
+    std::vector<uint32_t> m_row;     // one scaled row of the source
+    std::vector<int> m_sourceColumn; // source column of each target column
+};
+
+} // namespace engine
