@@ -69,17 +69,6 @@ SDL_Texture* uploadInTargetFormat(SDL_Renderer* renderer, SDL_Surface* pixels) {
     return texture;
 }
 
-// The surface's pixels in kSoftwarePixelFormat, rows packed, into `pixels`.
-bool convertToBlitterPixels(SDL_Surface* surface, std::vector<uint32_t>& pixels) {
-    pixels.assign(static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h), 0);
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-    const bool converted = SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
-                                             surface->pitch, kSoftwarePixelFormat, pixels.data(), surface->w * 4) == 0;
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    if (!converted) pixels.clear();
-    return converted;
-}
-
 PixelBlend pixelBlend(BlendMode blend) {
     return blend == BlendMode::Additive ? PixelBlend::Additive : PixelBlend::Alpha;
 }
@@ -244,51 +233,28 @@ void SdlRenderer::endFrame() {
     m_hasFrame = true;
 }
 
-SdlRenderer::DeviceTexture* SdlRenderer::deviceTexture(const Texture2D* texture) {
+const SdlRenderer::DeviceTexture* SdlRenderer::deviceTexture(const Texture2D* texture) {
     DeviceTexture& device = m_deviceTextures[texture->id()];
-    if (device.version == texture->version()) return device.uploaded ? &device : nullptr;
+    if (device.version == texture->version()) return device.texture ? &device : nullptr;
 
     if (device.texture) SDL_DestroyTexture(device.texture);
     device = DeviceTexture{};
     device.version = texture->version();
     SDL_Surface* pixels = texture->surface();
     device.opaque = isOpaque(pixels);
-    if (m_target) {
-        device.uploaded = convertToBlitterPixels(pixels, device.pixels);
-    } else {
-        if (m_software) device.texture = uploadInTargetFormat(m_renderer, pixels);
-        if (!device.texture) device.texture = SDL_CreateTextureFromSurface(m_renderer, pixels);
-        if (device.texture && !m_software) SDL_SetTextureScaleMode(device.texture, SDL_ScaleModeLinear);
-        device.uploaded = device.texture != nullptr;
-    }
-    if (!device.uploaded) {
+    if (m_software) device.texture = uploadInTargetFormat(m_renderer, pixels);
+    if (!device.texture) device.texture = SDL_CreateTextureFromSurface(m_renderer, pixels);
+    if (!device.texture) {
         log("Texture \"%s\" can't be uploaded: %s", texture->fileName().c_str(), SDL_GetError());
         return nullptr;
     }
     device.widthPixels = pixels->w;
     device.heightPixels = pixels->h;
+    if (!m_software) SDL_SetTextureScaleMode(device.texture, SDL_ScaleModeLinear);
     // Our copy is all that drawing needs; an image's pixels can be loaded
     // again should another renderer want them.
     texture->releaseReloadablePixels();
     return &device;
-}
-
-SDL_Texture* SdlRenderer::sdlTexture(DeviceTexture& device) {
-    if (device.texture || device.pixels.empty()) return device.texture;
-    device.texture = SDL_CreateTexture(m_renderer, kSoftwarePixelFormat, SDL_TEXTUREACCESS_STATIC, device.widthPixels,
-                                       device.heightPixels);
-    if (device.texture &&
-        SDL_UpdateTexture(device.texture, nullptr, device.pixels.data(), device.widthPixels * 4) != 0) {
-        SDL_DestroyTexture(device.texture);
-        device.texture = nullptr;
-    }
-    if (!device.texture) {
-        log("Texture of %dx%d can't be made for drawing turned: %s", device.widthPixels, device.heightPixels,
-            SDL_GetError());
-        return nullptr;
-    }
-    SDL_SetTextureBlendMode(device.texture, SDL_BLENDMODE_BLEND);
-    return device.texture;
 }
 
 void SdlRenderer::settleSdlDrawing() {
@@ -311,7 +277,7 @@ void SdlRenderer::prepareSolid(Color4B colour, BlendMode blend) {
 void SdlRenderer::drawQuad(const DrawQuad& quad) {
     ++m_drawCalls;
     if (!(quad.size.width > 0 && quad.size.height > 0)) return;
-    DeviceTexture* device = nullptr;
+    const DeviceTexture* device = nullptr;
     DrawQuad clipped = quad;
     if (quad.texture) {
         device = deviceTexture(quad.texture);
@@ -332,7 +298,7 @@ void SdlRenderer::drawQuad(const DrawQuad& quad) {
     }
 }
 
-void SdlRenderer::drawQuadAsCopy(const DrawQuad& quad, DeviceTexture* device) {
+void SdlRenderer::drawQuadAsCopy(const DrawQuad& quad, const DeviceTexture* device) {
     const AffineTransform& t = quad.transform;
     // Edges snapped to whole pixels so that tiles meet without gaps.
     const float x0 = std::round(pixelX(t.tx));
@@ -352,8 +318,7 @@ void SdlRenderer::drawQuadAsCopy(const DrawQuad& quad, DeviceTexture* device) {
         SDL_RenderFillRectF(m_renderer, &dst);
         return;
     }
-    SDL_Texture* texture = sdlTexture(*device);
-    if (!texture) return;
+    SDL_Texture* texture = device->texture;
     SDL_Rect src{0, 0, device->widthPixels, device->heightPixels};
     if (quad.source.size.width > 0 && quad.source.size.height > 0) src = sourcePixels(quad.source);
     prepareTexture(texture, quad.color, quad.blend);
@@ -384,14 +349,20 @@ bool SdlRenderer::blitQuad(const DrawQuad& quad, const DeviceTexture* device, fl
         const SDL_Rect r = sourcePixels(quad.source);
         source = {r.x, r.y, r.w, r.h};
     }
-    const PixelBuffer image{const_cast<uint32_t*>(device->pixels.data()), device->widthPixels, device->heightPixels,
-                            device->widthPixels};
+    // The software renderer's streaming texture keeps the image in its own
+    // memory, which locking hands out; the blitter reads it there, so the
+    // image is kept once for both ways of drawing.
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(device->texture, nullptr, &pixels, &pitch) != 0) return false;
+    const PixelBuffer image{static_cast<uint32_t*>(pixels), device->widthPixels, device->heightPixels, pitch / 4};
     const PixelBlend blend = drawsAsReplacement(device->opaque, quad) ? PixelBlend::Replace : pixelBlend(quad.blend);
     m_blitter.copy(target, image, source, rect, quad.color, blend, flipHorizontal, flipVertical);
+    SDL_UnlockTexture(device->texture);
     return true;
 }
 
-void SdlRenderer::drawQuadAsGeometry(const DrawQuad& quad, DeviceTexture* device) {
+void SdlRenderer::drawQuadAsGeometry(const DrawQuad& quad, const DeviceTexture* device) {
     const AffineTransform& t = quad.transform;
     const float w = quad.size.width;
     const float h = quad.size.height;
@@ -419,8 +390,7 @@ void SdlRenderer::drawQuadAsGeometry(const DrawQuad& quad, DeviceTexture* device
     SDL_Texture* texture = nullptr;
     m_sdlPending = m_target != nullptr;
     if (device) {
-        texture = sdlTexture(*device);
-        if (!texture) return;
+        texture = device->texture;
         // The tint travels in the vertex colours.
         prepareTexture(texture, Color4B{255, 255, 255, 255}, quad.blend);
     } else {
@@ -448,10 +418,9 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const DrawVertex* vert
     SDL_Texture* triangleTexture = nullptr;
     m_sdlPending = m_target != nullptr;
     if (texture) {
-        DeviceTexture* device = deviceTexture(texture);
+        const DeviceTexture* device = deviceTexture(texture);
         if (!device) return;
-        triangleTexture = sdlTexture(*device);
-        if (!triangleTexture) return;
+        triangleTexture = device->texture;
         prepareTexture(triangleTexture, Color4B{255, 255, 255, 255}, blend);
     } else {
         prepareSolid(Color4B{255, 255, 255, 255}, blend);

@@ -67,11 +67,7 @@ public:
 
 private:
     struct DeviceTexture {
-        // Window: null when the upload failed (logged once). Offscreen:
-        // made from `pixels` when geometry first needs it.
-        SDL_Texture* texture = nullptr;
-        std::vector<uint32_t> pixels; // offscreen only: the image as the blitter reads it
-        bool uploaded = false;        // false: nothing can be drawn with it
+        SDL_Texture* texture = nullptr; // null: the upload failed (logged once)
         uint64_t version = 0;
         int widthPixels = 0;
         int heightPixels = 0;
@@ -81,13 +77,11 @@ private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, SDL_Window* window, Size view, bool software);
     void updateOutputSize();
     void dropStaleTextures();
-    DeviceTexture* deviceTexture(const Texture2D* texture);
-    // The SDL texture of an upload, made on first use offscreen; null when it can't be.
-    SDL_Texture* sdlTexture(DeviceTexture& device);
-    void drawQuadAsCopy(const DrawQuad& quad, DeviceTexture* device);
+    const DeviceTexture* deviceTexture(const Texture2D* texture);
+    void drawQuadAsCopy(const DrawQuad& quad, const DeviceTexture* device);
     bool blitQuad(const DrawQuad& quad, const DeviceTexture* device, float x0, float y0, float x1, float y1,
                   bool flipHorizontal, bool flipVertical);
-    void drawQuadAsGeometry(const DrawQuad& quad, DeviceTexture* device);
+    void drawQuadAsGeometry(const DrawQuad& quad, const DeviceTexture* device);
     // Offscreen: what SDL has been asked to draw is in the target's pixels
     // before the blitter draws over them.
     void settleSdlDrawing();
