@@ -3,8 +3,9 @@
 //  - bookkeeping: the cost per item of each engine path at 32k objects
 //    against its cost at 1k (goal: under twice);
 //  - drawing: each game's round drawn by the software renderer, mean and
-//    worst frame (goal: under 4.2 ms and 8.3 ms), and a set of opaque images
-//    drawn by the engine beside plain SDL2 blending the same copies;
+//    worst frame (goal: under 4.2 ms and 8.3 ms), each beside the same frames
+//    drawn by plain SDL2, and a set of opaque images drawn by the engine
+//    beside plain SDL2 blending the same copies;
 //  - headless: each game's own scene stepped without drawing, and the seeded
 //    32-level tour as the tour test plays it (recorded through the game
 //    players, then replayed by the runner alone), in multiples of real time
@@ -17,10 +18,10 @@
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioEngine.h"
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/input/TouchDispatcher.h"
-#include "engine/base/FileUtils.h"
 #include "engine/platform/JavaBridge.h"
 #include "engine/platform/JavaBridgeRecording.h"
 #include "engine/render/SdlRenderer.h"
@@ -230,11 +231,13 @@ struct FrameTimes {
     double worstSeconds = 0;
 };
 
-// Steps a fresh scene of the game and draws each frame; the draw alone is timed.
-FrameTimes drawRound(GameKind kind, int frames) {
+// Steps a fresh scene of the game and draws each frame; the draw alone is
+// timed. `drawing`: by the engine's blitter, or by plain SDL2 alone.
+FrameTimes drawRound(GameKind kind, int frames,
+                     engine::SdlRenderer::OffscreenDrawing drawing = engine::SdlRenderer::OffscreenDrawing::Blitter) {
     using namespace engine;
     resetEngine();
-    auto renderer = SdlRenderer::createOffscreen(768, 1024, {768, 1024});
+    auto renderer = SdlRenderer::createOffscreen(768, 1024, {768, 1024}, drawing);
     Director& director = Director::shared();
     director.runWithScene(newGameScene(kind));
     FrameTimes times;
@@ -270,6 +273,13 @@ void reportDrawnRounds(int frames) {
         const std::string worst = std::string("  ") + kGameNames[k] + " worst";
         printGoal(mean.c_str(), best.meanSeconds * 1e3, "ms", "<", 4.2);
         printGoal(worst.c_str(), best.worstSeconds * 1e3, "ms", "<", 8.3);
+        // The same frames (the same pixels) with every fill and copy left to
+        // SDL2's software renderer; one run, as it only sets the scale.
+        const FrameTimes plain =
+            drawRound(static_cast<GameKind>(k), frames, engine::SdlRenderer::OffscreenDrawing::SdlOnly);
+        std::printf("    plain SDL2: mean %.3f ms, worst %.3f ms; engine / plain SDL2: mean %.2f x, worst %.2f x\n",
+                    plain.meanSeconds * 1e3, plain.worstSeconds * 1e3, best.meanSeconds / plain.meanSeconds,
+                    best.worstSeconds / plain.worstSeconds);
     }
 }
 

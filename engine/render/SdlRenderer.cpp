@@ -102,7 +102,8 @@ Size viewOrPixels(Size view, int widthPixels, int heightPixels) {
 
 } // namespace
 
-std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int widthPixels, int heightPixels, Size view) {
+std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int widthPixels, int heightPixels, Size view,
+                                                          OffscreenDrawing drawing) {
     if (widthPixels <= 0 || heightPixels <= 0) {
         log("Offscreen renderer: bad size %dx%d", widthPixels, heightPixels);
         return nullptr;
@@ -119,8 +120,10 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int widthPixels, int h
         SDL_FreeSurface(target);
         return nullptr;
     }
-    return std::unique_ptr<SdlRenderer>(
+    std::unique_ptr<SdlRenderer> made(
         new SdlRenderer(renderer, target, nullptr, viewOrPixels(view, widthPixels, heightPixels), true));
+    made->m_blits = drawing == OffscreenDrawing::Blitter;
+    return made;
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, Size view) {
@@ -209,7 +212,7 @@ void SdlRenderer::beginFrame(Color4B clear) {
     m_drawCalls = 0;
     dropStaleTextures();
     if (m_window) updateOutputSize();
-    if (m_target) {
+    if (m_blits) {
         settleSdlDrawing();
         PixelBuffer target = targetPixels();
         m_blitter.fill(target, {0, 0, target.width, target.height}, clear, PixelBlend::Replace);
@@ -334,7 +337,7 @@ void SdlRenderer::drawQuadAsCopy(const DrawQuad& quad, const DeviceTexture* devi
 // Offscreen, the blitter draws the copy or fill itself; false leaves it to SDL.
 bool SdlRenderer::blitQuad(const DrawQuad& quad, const DeviceTexture* device, float x0, float y0, float x1, float y1,
                            bool flipHorizontal, bool flipVertical) {
-    if (!m_target || !withinBlitRange(x0, y0, x1, y1)) return false;
+    if (!m_blits || !withinBlitRange(x0, y0, x1, y1)) return false;
     const PixelRect rect{static_cast<int>(std::min(x0, x1)), static_cast<int>(std::min(y0, y1)),
                          static_cast<int>(std::fabs(x1 - x0)), static_cast<int>(std::fabs(y1 - y0))};
     if (rect.w <= 0 || rect.h <= 0) return true;

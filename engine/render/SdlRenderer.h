@@ -28,11 +28,17 @@ namespace engine {
 // draws the whole texture.
 class SdlRenderer final : public Renderer {
 public:
+    // How an offscreen renderer draws its fills and copies: by its own
+    // blitter, or by SDL's renderer alone (to compare the two: the pixels
+    // are the same, the time is not).
+    enum class OffscreenDrawing { Blitter, SdlOnly };
+
     // Software renderer drawing into its own RGBA surface of the given pixel
     // size (headless screenshots, render textures). `view` is the design size
     // mapped onto it; empty means one point per pixel. Null (with a log line)
     // when SDL can't create it. Needs no video device.
-    static std::unique_ptr<SdlRenderer> createOffscreen(int widthPixels, int heightPixels, Size view = {});
+    static std::unique_ptr<SdlRenderer> createOffscreen(int widthPixels, int heightPixels, Size view = {},
+                                                        OffscreenDrawing drawing = OffscreenDrawing::Blitter);
     // Renderer for a window (not owned; it must outlive the renderer):
     // accelerated where the machine has one, else software. Every frame the
     // design size is fitted into the window's current output size with its
@@ -108,6 +114,7 @@ private:
     std::vector<SDL_Vertex> m_vertices;                           // scratch for drawTriangles
     PixelBlitter m_blitter;                                       // offscreen: fills and copies straight into m_target
     bool m_sdlPending = false;                                    // offscreen: SDL has drawn since the last flush
+    bool m_blits = false; // offscreen and drawing its fills and copies with m_blitter
 };
 
 } // namespace engine
