@@ -263,6 +263,12 @@ uint32_t scaleStep(int sourceCount, int targetCount) {
     return static_cast<uint32_t>((static_cast<uint64_t>(sourceCount) << 16) / static_cast<uint64_t>(targetCount));
 }
 
+// A scaled index held inside its `count`: the steps stay inside for any
+// image smaller than 65536 pixels a side, and larger ones must not read past it.
+int withinCount(uint32_t index, int count) {
+    return static_cast<int>(std::min<uint32_t>(index, static_cast<uint32_t>(count - 1)));
+}
+
 } // namespace
 
 void PixelBlitter::fill(PixelBuffer& target, PixelRect rect, Color4B colour, PixelBlend blend) {
@@ -352,14 +358,14 @@ void PixelBlitter::copy(PixelBuffer& target, const PixelBuffer& source, PixelRec
     for (int i = 0; i < visible.w; ++i) {
         const int column = flipX ? targetRect.w - 1 - (skipX + i) : skipX + i;
         const uint32_t position = stepX / 2 + static_cast<uint32_t>(column) * stepX;
-        m_sourceColumn[static_cast<std::size_t>(i)] = sourceRect.x + static_cast<int>(position >> 16);
+        m_sourceColumn[static_cast<std::size_t>(i)] = sourceRect.x + withinCount(position >> 16, sourceRect.w);
     }
     m_row.resize(static_cast<std::size_t>(visible.w));
     int rowInBuffer = -1;
     for (int j = 0; j < visible.h; ++j) {
         const int line = flipY ? targetRect.h - 1 - (skipY + j) : skipY + j;
         const uint32_t position = stepY / 2 + static_cast<uint32_t>(line) * stepY;
-        const int sourceRow = sourceRect.y + static_cast<int>(position >> 16);
+        const int sourceRow = sourceRect.y + withinCount(position >> 16, sourceRect.h);
         // Scaled up, neighbouring rows come from one source row: picked once.
         if (sourceRow != rowInBuffer) {
             const uint32_t* from = rowOf(source, sourceRow);
