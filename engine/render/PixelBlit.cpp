@@ -269,6 +269,70 @@ int withinCount(uint32_t index, int count) {
     return static_cast<int>(std::min<uint32_t>(index, static_cast<uint32_t>(count - 1)));
 }
 
+// Triangles are set out on a grid of half pixels, so that a pixel's middle
+// is a whole point of it.
+constexpr int kHalfPixelBits = 1;
+
+struct GridPoint {
+    int64_t x = 0;
+    int64_t y = 0;
+};
+
+// Twice the signed area of (a, b, c); positive when the three turn clockwise
+// on the screen (y down).
+int64_t crossProduct(GridPoint a, GridPoint b, int64_t cx, int64_t cy) {
+    return (b.x - a.x) * (cy - a.y) - (b.y - a.y) * (cx - a.x);
+}
+
+// Pixels whose middles lie on a top or left edge belong to the triangle;
+// those on the other edges to its neighbour.
+bool isTopLeft(GridPoint a, GridPoint b, bool clockwise) {
+    if (clockwise) return (a.y == b.y && a.x < b.x) || b.y < a.y;
+    return (a.y == b.y && b.x < a.x) || a.y < b.y;
+}
+
+int64_t floorDiv(int64_t a, int64_t b) { // b > 0
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+// Narrows [first, last] to the x where weight + step * x + bias >= 0.
+void keepInside(int64_t weight, int64_t step, int64_t bias, int64_t& first, int64_t& last) {
+    const int64_t need = -(weight + bias); // step * x >= need
+    if (step == 0) {
+        if (need > 0) last = first - 1;
+    } else if (step > 0) {
+        first = std::max(first, -floorDiv(-need, step));
+    } else {
+        last = std::min(last, floorDiv(-need, -step));
+    }
+}
+
+// A source coordinate that moves linearly along a row, divided by the
+// triangle's area at each step without a division: quotient and remainder
+// are carried.
+struct SteppedQuotient {
+    int64_t quotient = 0;
+    int64_t remainder = 0;
+    int64_t quotientStep = 0;
+    int64_t remainderStep = 0;
+    int64_t divisor = 1;
+
+    SteppedQuotient(int64_t start, int64_t step, int64_t area) : divisor(area) {
+        quotient = floorDiv(start, area);
+        remainder = start - quotient * area;
+        quotientStep = floorDiv(step, area);
+        remainderStep = step - quotientStep * area;
+    }
+    void advance() {
+        quotient += quotientStep;
+        remainder += remainderStep;
+        if (remainder >= divisor) {
+            remainder -= divisor;
+            ++quotient;
+        }
+    }
+};
+
 } // namespace
 
 void PixelBlitter::fill(PixelBuffer& target, PixelRect rect, Color4B colour, PixelBlend blend) {
@@ -374,6 +438,93 @@ void PixelBlitter::copy(PixelBuffer& target, const PixelBuffer& source, PixelRec
             rowInBuffer = sourceRow;
         }
         blendRow(rowOf(target, visible.y + j) + visible.x, m_row.data(), visible.w, how);
+    }
+}
+
+void PixelBlitter::triangle(PixelBuffer& target, const PixelBuffer& source, const Corner (&corners)[3],
+                            Color4B modulation, PixelBlend blend) {
+    if (source.width <= 0 || source.height <= 0) return;
+    GridPoint d[3];
+    int64_t u[3];
+    int64_t v[3];
+    for (int i = 0; i < 3; ++i) {
+        d[i] = {static_cast<int64_t>(corners[i].x) << kHalfPixelBits, static_cast<int64_t>(corners[i].y)
+                                                                          << kHalfPixelBits};
+        u[i] = corners[i].u;
+        v[i] = corners[i].v;
+    }
+    int64_t area = crossProduct(d[0], d[1], d[2].x, d[2].y);
+    if (area == 0) return;
+
+    // A source edge reached by a corner is the last pixel, not one past it.
+    const auto pullInLastPixel = [](int64_t(&c)[3]) {
+        const int64_t low = std::min({c[0], c[1], c[2]});
+        const int64_t high = std::max({c[0], c[1], c[2]});
+        if (high <= low) return;
+        for (int64_t& value : c)
+            if (value == high) --value;
+    };
+    pullInLastPixel(u);
+    pullInLastPixel(v);
+
+    // The pixels of the corners' bounding box that lie on the target.
+    const int64_t minX = std::min({d[0].x, d[1].x, d[2].x}) >> kHalfPixelBits;
+    const int64_t maxX = std::max({d[0].x, d[1].x, d[2].x}) >> kHalfPixelBits;
+    const int64_t minY = std::min({d[0].y, d[1].y, d[2].y}) >> kHalfPixelBits;
+    const int64_t maxY = std::max({d[0].y, d[1].y, d[2].y}) >> kHalfPixelBits;
+    const int64_t boxX = std::max<int64_t>(minX, 0);
+    const int64_t boxY = std::max<int64_t>(minY, 0);
+    const int64_t boxRight = std::min<int64_t>(maxX, target.width);
+    const int64_t boxBottom = std::min<int64_t>(maxY, target.height);
+    if (boxRight <= boxX || boxBottom <= boxY) return;
+
+    const bool clockwise = area > 0;
+    const int64_t sign = clockwise ? 1 : -1;
+    area *= sign;
+    // Weights of the corners at the middle of the box's first pixel, and
+    // their steps a pixel right and a pixel down.
+    const int64_t px = (boxX << kHalfPixelBits) + (1 << kHalfPixelBits) / 2;
+    const int64_t py = (boxY << kHalfPixelBits) + (1 << kHalfPixelBits) / 2;
+    int64_t rowWeight[3] = {sign * crossProduct(d[1], d[2], px, py), sign * crossProduct(d[2], d[0], px, py),
+                            sign * crossProduct(d[0], d[1], px, py)};
+    const int64_t stepRight[3] = {sign * ((d[1].y - d[2].y) << kHalfPixelBits),
+                                  sign * ((d[2].y - d[0].y) << kHalfPixelBits),
+                                  sign * ((d[0].y - d[1].y) << kHalfPixelBits)};
+    const int64_t stepDown[3] = {sign * ((d[2].x - d[1].x) << kHalfPixelBits),
+                                 sign * ((d[0].x - d[2].x) << kHalfPixelBits),
+                                 sign * ((d[1].x - d[0].x) << kHalfPixelBits)};
+    const int64_t bias[3] = {isTopLeft(d[1], d[2], clockwise) ? 0 : -1, isTopLeft(d[2], d[0], clockwise) ? 0 : -1,
+                             isTopLeft(d[0], d[1], clockwise) ? 0 : -1};
+
+    // Source coordinate = (w0 * c0 + w1 * c1 + w2 * c2) / area, written with
+    // the third weight taken as the rest of the area.
+    const int64_t uStep = stepRight[0] * (u[0] - u[2]) + stepRight[1] * (u[1] - u[2]);
+    const int64_t vStep = stepRight[0] * (v[0] - v[2]) + stepRight[1] * (v[1] - v[2]);
+    const RowBlend how = rowBlendFor(modulation, blend, true);
+    const int64_t width = boxRight - boxX;
+    m_row.resize(static_cast<std::size_t>(width));
+    for (int64_t y = boxY; y < boxBottom; ++y) {
+        int64_t first = 0;
+        int64_t last = width - 1;
+        for (int i = 0; i < 3; ++i)
+            keepInside(rowWeight[i], stepRight[i], bias[i], first, last);
+        if (first <= last) {
+            const int64_t w0 = rowWeight[0] + first * stepRight[0];
+            const int64_t w1 = rowWeight[1] + first * stepRight[1];
+            SteppedQuotient su(w0 * (u[0] - u[2]) + w1 * (u[1] - u[2]) + u[2] * area, uStep, area);
+            SteppedQuotient sv(w0 * (v[0] - v[2]) + w1 * (v[1] - v[2]) + v[2] * area, vStep, area);
+            const int count = static_cast<int>(last - first + 1);
+            for (int i = 0; i < count; ++i) {
+                const int64_t column = std::clamp<int64_t>(su.quotient, 0, source.width - 1);
+                const int64_t line = std::clamp<int64_t>(sv.quotient, 0, source.height - 1);
+                m_row[static_cast<std::size_t>(i)] = rowOf(source, static_cast<int>(line))[column];
+                su.advance();
+                sv.advance();
+            }
+            blendRow(rowOf(target, static_cast<int>(y)) + boxX + first, m_row.data(), count, how);
+        }
+        for (int i = 0; i < 3; ++i)
+            rowWeight[i] += stepDown[i];
     }
 }
 

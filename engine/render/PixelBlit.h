@@ -49,6 +49,21 @@ public:
     void copy(PixelBuffer& target, const PixelBuffer& source, PixelRect sourceRect, PixelRect targetRect,
               Color4B modulation, PixelBlend blend, bool flipX = false, bool flipY = false);
 
+    // One corner of a textured triangle: a target pixel corner and the
+    // source pixel drawn there, as whole numbers.
+    struct Corner {
+        int x = 0;
+        int y = 0;
+        int u = 0;
+        int v = 0;
+    };
+    // Fills the triangle's pixels (those whose middles lie inside it; of two
+    // triangles sharing an edge, one takes its pixels) with the source's
+    // pixels, each picked by its place between the corners, tinted by
+    // `modulation`. Corners outside the source are held to its edges.
+    void triangle(PixelBuffer& target, const PixelBuffer& source, const Corner (&corners)[3], Color4B modulation,
+                  PixelBlend blend);
+
 private:
     std::vector<uint32_t> m_row;     // one scaled row of the source
     std::vector<int> m_sourceColumn; // source column of each target column

@@ -365,6 +365,49 @@ bool SdlRenderer::blitQuad(const DrawQuad& quad, const DeviceTexture* device, fl
     return true;
 }
 
+// Offscreen, the blitter draws a turned image's two triangles itself; false
+// leaves them to SDL. (SDL draws a pair that makes an upright rectangle as a
+// copy instead, so such pairs are left to it.)
+bool SdlRenderer::blitTriangles(const DrawQuad& quad, const DeviceTexture& device, const SDL_Vertex (&vertices)[4],
+                                const int (&indices)[6]) {
+    if (!m_blits) return false;
+    PixelBlitter::Corner corners[4];
+    for (int i = 0; i < 4; ++i) {
+        const SDL_Vertex& v = vertices[i];
+        if (!withinBlitRange(v.position.x, v.position.y, v.position.x, v.position.y)) return false;
+        const auto unit = [](float c) { return c >= 0 && c <= 1; }; // false for NaN too
+        if (!unit(v.tex_coord.x) || !unit(v.tex_coord.y)) return false;
+        // As SDL takes them: each truncated to a whole pixel.
+        corners[i] = {static_cast<int>(v.position.x), static_cast<int>(v.position.y),
+                      static_cast<int>(v.tex_coord.x * static_cast<float>(device.widthPixels)),
+                      static_cast<int>(v.tex_coord.y * static_cast<float>(device.heightPixels))};
+    }
+    const bool quarterTurn = quad.transform.a == 0 && quad.transform.d == 0;
+    if (!quarterTurn) {
+        // Corners top-left, top-right, bottom-left, bottom-right.
+        const auto upright = [](auto x, auto y) {
+            return (x(0) == x(2) && x(1) == x(3) && y(0) == y(1) && y(2) == y(3)) ||
+                   (x(0) == x(1) && x(2) == x(3) && y(0) == y(2) && y(1) == y(3));
+        };
+        if (upright([&](int i) { return vertices[i].position.x; }, [&](int i) { return vertices[i].position.y; }) ||
+            upright([&](int i) { return corners[i].x; }, [&](int i) { return corners[i].y; }))
+            return false;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(device.texture, nullptr, &pixels, &pitch) != 0) return false;
+    settleSdlDrawing();
+    PixelBuffer target = targetPixels();
+    const PixelBuffer image{static_cast<uint32_t*>(pixels), device.widthPixels, device.heightPixels, pitch / 4};
+    for (int first = 0; first < 6; first += 3) {
+        const PixelBlitter::Corner triangle[3] = {corners[indices[first]], corners[indices[first + 1]],
+                                                  corners[indices[first + 2]]};
+        m_blitter.triangle(target, image, triangle, quad.color, pixelBlend(quad.blend));
+    }
+    SDL_UnlockTexture(device.texture);
+    return true;
+}
+
 void SdlRenderer::drawQuadAsGeometry(const DrawQuad& quad, const DeviceTexture* device) {
     const AffineTransform& t = quad.transform;
     const float w = quad.size.width;
@@ -390,6 +433,7 @@ void SdlRenderer::drawQuadAsGeometry(const DrawQuad& quad, const DeviceTexture* 
     const SDL_Vertex vertices[4] = {vertex(0, h, u0, vTop), vertex(w, h, u1, vTop), vertex(0, 0, u0, vBottom),
                                     vertex(w, 0, u1, vBottom)};
     static const int indices[6] = {0, 1, 2, 1, 3, 2};
+    if (device && blitTriangles(quad, *device, vertices, indices)) return;
     SDL_Texture* texture = nullptr;
     m_sdlPending = m_target != nullptr;
     if (device) {

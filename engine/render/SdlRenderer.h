@@ -88,6 +88,8 @@ private:
     bool blitQuad(const DrawQuad& quad, const DeviceTexture* device, float x0, float y0, float x1, float y1,
                   bool flipHorizontal, bool flipVertical);
     void drawQuadAsGeometry(const DrawQuad& quad, const DeviceTexture* device);
+    bool blitTriangles(const DrawQuad& quad, const DeviceTexture& device, const SDL_Vertex (&vertices)[4],
+                       const int (&indices)[6]);
     // Offscreen: what SDL has been asked to draw is in the target's pixels
     // before the blitter draws over them.
     void settleSdlDrawing();

@@ -246,3 +246,59 @@ TEST(PixelBlitTest, FillsGiveSdlsPixels) {
 }
 
 } // namespace
+
+namespace {
+
+float between(engine::RandomSource& random, float low, float high) {
+    return low + (high - low) * static_cast<float>(random.next() % 10001) / 10000.0f;
+}
+
+// Turned and stretched triangles, some over the target's edges, with the
+// whole image or part of it, tinted or not, blended or added.
+TEST(PixelBlitTest, TrianglesGiveSdlsPixels) {
+    engine::SeededRandomSource random(1310);
+    PixelBlitter blitter;
+    int drawn = 0;
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE("triangle " + std::to_string(round));
+        std::vector<uint32_t> image = noisyPixels(random, 20 * 16);
+        const std::vector<uint32_t> start = noisyPixels(random, kTargetWidth * kTargetHeight);
+        const bool additive = random.next() % 4 == 0;
+        const Color4B colour = random.next() % 2
+                                   ? Color4B{255, 255, 255, 255}
+                                   : Color4B{static_cast<uint8_t>(random.next()), static_cast<uint8_t>(random.next()),
+                                             static_cast<uint8_t>(random.next()), static_cast<uint8_t>(random.next())};
+        SDL_Vertex vertices[3];
+        PixelBlitter::Corner corners[3];
+        for (int i = 0; i < 3; ++i) {
+            const float x = between(random, -20, kTargetWidth + 20);
+            const float y = between(random, -20, kTargetHeight + 20);
+            const float u = between(random, 0, 1);
+            const float v = between(random, 0, 1);
+            vertices[i] = SDL_Vertex{{x, y}, {colour.r, colour.g, colour.b, colour.a}, {u, v}};
+            corners[i] = {static_cast<int>(x), static_cast<int>(y), static_cast<int>(u * 20), static_cast<int>(v * 16)};
+        }
+
+        SdlSoftwareTarget sdl(start);
+        SDL_Texture* texture =
+            SDL_CreateTexture(sdl.renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 20, 16);
+        ASSERT_NE(texture, nullptr);
+        SDL_UpdateTexture(texture, nullptr, image.data(), 20 * 4);
+        SDL_SetTextureBlendMode(texture, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(sdl.renderer(), texture, vertices, 3, nullptr, 0);
+        SDL_RenderFlush(sdl.renderer());
+        SDL_DestroyTexture(texture);
+
+        std::vector<uint32_t> ours = start;
+        PixelBuffer target{ours.data(), kTargetWidth, kTargetHeight, kTargetWidth};
+        const PixelBuffer source{image.data(), 20, 16, 20};
+        blitter.triangle(target, source, corners, colour, additive ? PixelBlend::Additive : PixelBlend::Alpha);
+
+        if (ours != start) ++drawn;
+        const Difference d = compare(sdl, ours);
+        ASSERT_EQ(d.channels, 0) << "at most " << d.most << " apart, first " << d.first;
+    }
+    EXPECT_GT(drawn, 200);
+}
+
+} // namespace
