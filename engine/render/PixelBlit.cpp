@@ -11,11 +11,6 @@ namespace engine {
 
 namespace {
 
-// floor(x / 255) for x up to 255 * 255, without a division.
-constexpr uint32_t div255(uint32_t x) {
-    return (x + 1 + (x >> 8)) >> 8;
-}
-
 constexpr uint32_t alphaOf(uint32_t p) {
     return p >> 24;
 }
