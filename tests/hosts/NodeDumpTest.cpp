@@ -2,6 +2,7 @@
 #include "support/RunnerDump.h"
 
 #include "engine/EngineFixture.h"
+#include "engine/base/Random.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Label.h"
 
@@ -11,7 +12,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -44,6 +47,43 @@ TEST_F(NodeDumpTest, NumbersReadAsPrintfsShortestForm) {
     zero->setPosition(-0.0f, 0.0f);
     zero->setScale(2.0f);
     EXPECT_EQ(describeNode(*zero), "Node tag=-1 pos=(0,0) scale=2 rot=0 z=0 visible=true opacity=255 actions=0");
+}
+
+// Many numbers of every size, whole ones and fractions of up to seven
+// digits among them: each prints as printf's %g and reads back as strtof
+// reads the printed text.
+TEST_F(NodeDumpTest, EveryKindOfNumberPrintsAsPrintfAndReadsBackAsStrtof) {
+    std::vector<float> values = {999999.0f, -999999.0f, 1e6f,      -1e6f,  16777216.0f, 2147483648.0f, 1e-4f,
+                                 0.99999f,  9.999995f,  99999.95f, 1e-45f, 3.4e38f,     0.000099999f};
+    engine::SeededRandomSource draws(2323);
+    for (int i = 0; i < 20000; ++i) {
+        const uint32_t draw = draws.next();
+        // Whole numbers, decimals of up to seven digits, and any bit pattern.
+        const float whole = static_cast<float>(static_cast<int>(draw % 4000001) - 2000000);
+        static constexpr float kTens[] = {1, 10, 100, 1000, 1e4f, 1e5f, 1e6f, 1e7f};
+        values.push_back(whole);
+        values.push_back(whole / kTens[draws.next() % 8]);
+        float any = 0;
+        const uint32_t bits = draws.next();
+        std::memcpy(&any, &bits, sizeof any);
+        if (std::isfinite(any)) values.push_back(any);
+    }
+    for (float v : values) {
+        RefPtr<Node> node = makeRef<Node>();
+        node->setPosition(v, 1.0f);
+        const std::string printed = v == 0.0f ? std::string("0") : printfG(v);
+        const std::string line = describeNode(*node);
+        ASSERT_EQ(line, "Node tag=-1 pos=(" + printed + ",1) scale=1 rot=0 z=0 visible=true opacity=255 actions=0")
+            << v;
+        const auto read = runner::parseDumpLine(line);
+        const float expected = std::strtof(printed.c_str(), nullptr);
+        if (std::fpclassify(expected) == FP_SUBNORMAL) {
+            EXPECT_FALSE(read) << line; // refused: too small to be held at full precision
+            continue;
+        }
+        ASSERT_TRUE(read) << line;
+        EXPECT_EQ(std::memcmp(&read->x, &expected, sizeof expected), 0) << line << " read as " << read->x;
+    }
 }
 
 // What the runner prints, the tests' reader reads back: each number as the

@@ -52,10 +52,19 @@ public:
     int integer() {
         int value = 0;
         if (!m_ok) return value;
+        if (shortInteger(value)) return value;
         const auto [end, ec] = std::from_chars(m_at, m_end, value);
         if (ec != std::errc()) m_ok = false;
         m_at = end;
         return value;
+    }
+    // Takes `text` when the line goes on with it; else leaves the line as it was.
+    bool skip(std::string_view text) {
+        if (!m_ok || static_cast<std::size_t>(m_end - m_at) < text.size() ||
+            std::memcmp(m_at, text.data(), text.size()) != 0)
+            return false;
+        m_at += text.size();
+        return true;
     }
     bool peek(char c) const { return m_ok && m_at != m_end && *m_at == c; }
     // A quoted text with \" \\ and \n escapes, without its quotes.
@@ -87,11 +96,59 @@ private:
     float floatValue(bool nonFiniteToo) {
         float value = 0;
         if (!m_ok) return value;
+        if (shortDecimal(value)) return value;
         const auto [end, ec] = std::from_chars(m_at, m_end, value);
         if (ec != std::errc() || std::fpclassify(value) == FP_SUBNORMAL || (!nonFiniteToo && !std::isfinite(value)))
             m_ok = false;
         m_at = end;
         return value;
+    }
+
+    // Most numbers of a dump are short: "-12", "0.65", "565.5". One of at
+    // most seven digits, without an exponent, is its digits over a power of
+    // ten, both exact as floats; their quotient in double precision, rounded
+    // to a float, is the nearest float, as from_chars gives. Anything else
+    // (and whatever comes after the digits that would go on with a number)
+    // is left to from_chars: false, nothing taken.
+    bool shortDecimal(float& value) {
+        static constexpr double kPowersOfTen[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
+        const char* at = m_at;
+        const bool negative = at != m_end && *at == '-';
+        at += negative;
+        uint64_t digits = 0; // wraps harmlessly past seven digits, which are refused
+        int count = 0;
+        int fractionDigits = 0;
+        for (; at != m_end && *at >= '0' && *at <= '9'; ++at, ++count)
+            digits = digits * 10 + (*at - '0');
+        if (count == 0) return false;
+        if (at != m_end && *at == '.') {
+            ++at;
+            for (; at != m_end && *at >= '0' && *at <= '9'; ++at, ++fractionDigits)
+                digits = digits * 10 + (*at - '0');
+            if (fractionDigits == 0) return false;
+            count += fractionDigits;
+        }
+        if (count > 7 || fractionDigits > 7 || (at != m_end && (*at == 'e' || *at == 'E' || *at == '.'))) return false;
+        const float magnitude = static_cast<float>(static_cast<double>(digits) / kPowersOfTen[fractionDigits]);
+        value = negative ? -magnitude : magnitude;
+        m_at = at;
+        return true;
+    }
+
+    // An int of at most nine digits, which can't overflow; longer ones are
+    // left to from_chars.
+    bool shortInteger(int& value) {
+        const char* at = m_at;
+        const bool negative = at != m_end && *at == '-';
+        at += negative;
+        int digits = 0;
+        int count = 0;
+        for (; at != m_end && *at >= '0' && *at <= '9' && count < 10; ++at, ++count)
+            digits = digits * 10 + (*at - '0');
+        if (count == 0 || count > 9) return false;
+        value = negative ? -digits : digits;
+        m_at = at;
+        return true;
     }
 
     const char* m_at;
@@ -131,8 +188,7 @@ std::optional<DumpNode> parseDumpLine(std::string_view line) {
     in.literal(" z=");
     node.z = in.integer();
     in.literal(" visible=");
-    const std::string visible = in.word();
-    node.visible = visible == "true";
+    node.visible = in.skip("true") || !in.literal("false");
     in.literal(" opacity=");
     node.opacity = in.integer();
     in.literal(" ");
@@ -146,7 +202,7 @@ std::optional<DumpNode> parseDumpLine(std::string_view line) {
         in.literal(" ");
         node.state = in.word();
     }
-    if (!in.atEnd() || (visible != "true" && visible != "false")) return std::nullopt;
+    if (!in.atEnd()) return std::nullopt;
     return node;
 }
 
@@ -188,9 +244,10 @@ Shape shapeOf(const DumpNode& node, const ImageSizes& sizes) {
 Affine nodeToParent(const DumpNode& node, const Shape& shape) {
     const float anchorInX = shape.anchorX * shape.width;
     const float anchorInY = shape.anchorY * shape.height;
+    // Most nodes are not turned: cos 0 and sin 0 are 1 and 0 exactly.
     const double radians = static_cast<double>(node.rotation) * std::numbers::pi / 180.0;
-    const float cosR = static_cast<float>(std::cos(radians));
-    const float sinR = static_cast<float>(std::sin(radians));
+    const float cosR = node.rotation == 0 ? 1.0f : static_cast<float>(std::cos(radians));
+    const float sinR = node.rotation == 0 ? 0.0f : static_cast<float>(std::sin(radians));
     // Clockwise on the screen with y up.
     Affine t;
     t.a = cosR * node.scaleX;
@@ -204,10 +261,13 @@ Affine nodeToParent(const DumpNode& node, const Shape& shape) {
     return t;
 }
 
-template <typename EachLine> Dump parseLines(const ImageSizes& sizes, EachLine&& forEachLine) {
+// `lines`: how many lines there are, so the lists are made once.
+template <typename EachLine> Dump parseLines(const ImageSizes& sizes, std::size_t lines, EachLine&& forEachLine) {
     Dump nodes;
     std::vector<Affine> toScreen; // each node's, by index
     std::vector<int> chain;       // the last node at each depth
+    nodes.reserve(lines);
+    toScreen.reserve(lines);
     forEachLine([&](std::string_view line) {
         std::optional<DumpNode> node = parseDumpLine(line);
         if (!node || static_cast<std::size_t>(node->depth) > chain.size()) return;
@@ -272,14 +332,15 @@ const ImageSizes& ImageSizes::shipped() {
 }
 
 Dump parseDump(const std::vector<std::string>& lines, const ImageSizes& sizes) {
-    return parseLines(sizes, [&](auto&& take) {
+    return parseLines(sizes, lines.size(), [&](auto&& take) {
         for (const std::string& line : lines)
             take(line);
     });
 }
 
 Dump parseDump(std::string_view text, const ImageSizes& sizes) {
-    return parseLines(sizes, [&](auto&& take) {
+    const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    return parseLines(sizes, lines, [&](auto&& take) {
         std::size_t start = 0;
         while (start < text.size()) {
             std::size_t end = text.find('\n', start);
