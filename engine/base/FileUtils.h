@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <sys/types.h>
@@ -20,7 +21,11 @@ public:
     void setSearchPaths(std::vector<std::string> paths);
     const std::vector<std::string>& searchPaths() const { return m_searchPaths; }
     // Full path of a resource, or empty when no search path holds it. An
-    // absolute name is returned as is when the file exists.
+    // absolute name is returned as is when the file exists (looked at each
+    // time: it may be a file the game writes). A name found through the
+    // search paths, or found in none, is looked up once until they change:
+    // the resources in them don't change while the game runs, and the games
+    // ask for the same images, sounds and plists again and again.
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
     // Whole file contents, or nothing when the file is missing or unreadable.
@@ -33,7 +38,11 @@ public:
     const std::string& writablePath() const { return m_writablePath; }
 
 private:
+    std::string searchFor(const std::string& name) const;
+
     std::vector<std::string> m_searchPaths;
+    // By resource name: its full path, or empty when no search path holds it.
+    mutable std::unordered_map<std::string, std::string> m_lookups;
     std::string m_writablePath;
 };
 
