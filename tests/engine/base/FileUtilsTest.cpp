@@ -53,6 +53,29 @@ TEST_F(FileUtilsTest, SearchPathsAreTriedInOrder) {
     EXPECT_EQ(files.readFile("missing.png"), std::nullopt);
 }
 
+// A name is looked up once while the search paths stay, and anew when they
+// change; an absolute name (a file the game may write) is looked at each time.
+TEST_F(FileUtilsTest, LookupsFollowTheSearchPathsAndAbsoluteNamesTheDisk) {
+    const std::string first = (root / "first" / "images" / "both.png").string();
+    const std::string second = (root / "second" / "images" / "both.png").string();
+    EXPECT_EQ(files.fullPathForFilename("images/both.png"), first);
+    files.setSearchPaths({(root / "second").string()});
+    EXPECT_EQ(files.fullPathForFilename("images/both.png"), second);
+    EXPECT_EQ(files.readFile("images/both.png"), std::optional<std::string>("second"));
+    EXPECT_EQ(files.fullPathForFilename("later.txt"), "");
+    std::ofstream(root / "second" / "later.txt") << "new";
+    files.setSearchPaths({(root / "first").string(), (root / "second").string()});
+    EXPECT_EQ(files.fullPathForFilename("later.txt"), (root / "second" / "later.txt").string());
+
+    const std::string absolute = (root / "written.txt").string();
+    EXPECT_EQ(files.fullPathForFilename(absolute), "");
+    std::ofstream(absolute) << "now";
+    EXPECT_EQ(files.fullPathForFilename(absolute), absolute);
+    EXPECT_EQ(files.readFile(absolute), std::optional<std::string>("now"));
+    fs::remove(absolute);
+    EXPECT_EQ(files.readFile(absolute), std::nullopt);
+}
+
 TEST_F(FileUtilsTest, WritableDirectoryIsCreatedAndEndsWithASeparator) {
     EXPECT_EQ(files.writablePath(), "");
     const fs::path nested = root / "data" / "deeper";
