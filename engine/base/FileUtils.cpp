@@ -14,8 +14,34 @@ namespace fs = std::filesystem;
 namespace engine {
 
 namespace {
+
 constexpr std::size_t kMostLookupsKept = 4096;
+// How long before a stamp a file must have last changed for the stamp to be
+// settled: far more than any file system's clock tick.
+constexpr time_t kSettledSeconds = 2;
+
+FileStamp stampFrom(const struct stat& info) {
+    FileStamp stamp;
+    stamp.device = info.st_dev;
+    stamp.inode = info.st_ino;
+    stamp.size = info.st_size;
+    stamp.modified = info.st_mtim;
+    stamp.changed = info.st_ctim;
+    timespec now{};
+    stamp.settled = ::clock_gettime(CLOCK_REALTIME, &now) == 0 && info.st_ctim.tv_sec + kSettledSeconds < now.tv_sec;
+    return stamp;
+}
+
+bool sameTime(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
 } // namespace
+
+bool FileStamp::sameAs(const FileStamp& other) const {
+    return device == other.device && inode == other.inode && size == other.size && sameTime(modified, other.modified) &&
+           sameTime(changed, other.changed);
+}
 
 FileUtils& FileUtils::shared() {
     static FileUtils utils;
@@ -52,7 +78,14 @@ std::string FileUtils::searchFor(const std::string& name) const {
     return {};
 }
 
-std::optional<std::string> FileUtils::readFile(const std::string& name) const {
+std::optional<FileStamp> FileUtils::stampOf(const std::string& name) const {
+    const std::string path = fullPathForFilename(name);
+    struct stat info {};
+    if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return stampFrom(info);
+}
+
+std::optional<std::string> FileUtils::readFile(const std::string& name, FileStamp* stamp) const {
     std::string path = fullPathForFilename(name);
     if (path.empty()) return std::nullopt;
     // Plain reads into a string sized from the file: plists are read each
@@ -61,6 +94,7 @@ std::optional<std::string> FileUtils::readFile(const std::string& name) const {
     if (fd < 0) return std::nullopt;
     struct stat info {};
     const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (stamp) *stamp = regular ? stampFrom(info) : FileStamp{};
     // A byte of room past the size seen: a regular file's read that comes
     // short of the room has reached its end, so one read is enough.
     std::string contents(regular ? static_cast<std::size_t>(info.st_size) + 1 : 4096, '\0');

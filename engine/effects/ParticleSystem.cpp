@@ -20,9 +20,11 @@ namespace engine {
 // A particle file as last read, parsed, with its embedded image decoded on
 // first use. Effects are made often (a burst for every bite, say), and
 // parsing and decoding the image are most of what making one costs, so both
-// are done once per file content; the file itself is read each time, so a
-// changed file (or another file under that name) is parsed again.
+// are done once per file content. The file is read again unless its stamp
+// shows it unchanged since a settled read, so a changed file (or another
+// file under that name) is parsed again.
 struct ParticleDefinition {
+    FileStamp stamp; // of the file the text was read from
     std::string text;
     std::optional<PropertyList> plist; // null: the text is not a usable plist
     bool imageTried = false;
@@ -62,14 +64,22 @@ std::map<std::string, std::shared_ptr<ParticleDefinition>>& particleDefinitions(
     return *definitions;
 }
 
-std::shared_ptr<ParticleDefinition> definitionFor(const std::string& plistFile, std::string text) {
+// Null when the file can't be read.
+std::shared_ptr<ParticleDefinition> definitionFor(const std::string& plistFile) {
     std::shared_ptr<ParticleDefinition>& slot = particleDefinitions()[plistFile];
-    if (!slot || slot->text != text) {
+    const FileUtils& files = FileUtils::shared();
+    if (slot && slot->stamp.settled)
+        if (const std::optional<FileStamp> now = files.stampOf(plistFile); now && now->sameAs(slot->stamp)) return slot;
+    FileStamp stamp;
+    std::optional<std::string> text = files.readFile(plistFile, &stamp);
+    if (!text) return nullptr;
+    if (!slot || slot->text != *text) {
         auto definition = std::make_shared<ParticleDefinition>();
-        definition->plist = PropertyList::parse(text, plistFile);
-        definition->text = std::move(text);
+        definition->plist = PropertyList::parse(*text, plistFile);
+        definition->text = std::move(*text);
         slot = std::move(definition);
     }
+    slot->stamp = stamp;
     return slot;
 }
 
@@ -138,12 +148,11 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
 }
 
 bool ParticleSystem::initWithFile(const std::string& plistFile) {
-    std::optional<std::string> text = FileUtils::shared().readFile(plistFile);
-    if (!text) {
+    const std::shared_ptr<ParticleDefinition> definition = definitionFor(plistFile);
+    if (!definition) {
         log("Particle file \"%s\" not found", plistFile.c_str());
         return false;
     }
-    const std::shared_ptr<ParticleDefinition> definition = definitionFor(plistFile, std::move(*text));
     const std::optional<PropertyList>& plist = definition->plist;
     if (!plist) {
         log("Particle file \"%s\" can't be used", plistFile.c_str());

@@ -11,6 +11,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using engine::FileStamp;
 using engine::FileUtils;
 
 class FileUtilsTest : public ::testing::Test {
@@ -74,6 +75,35 @@ TEST_F(FileUtilsTest, LookupsFollowTheSearchPathsAndAbsoluteNamesTheDisk) {
     EXPECT_EQ(files.readFile(absolute), std::optional<std::string>("now"));
     fs::remove(absolute);
     EXPECT_EQ(files.readFile(absolute), std::nullopt);
+}
+
+// A stamp tells a file unchanged without reading it only when the file had
+// settled before: one written just now may change again within the clock's
+// tick, as its rewrite here (same size) may well do.
+TEST_F(FileUtilsTest, StampsOfSettledFilesOnlyVouchForTheirContent) {
+    FileStamp read;
+    files.setSearchPaths({GRUBBLESTOMPS_TEST_RESOURCES});
+    ASSERT_TRUE(files.readFile("image-sizes.tsv", &read));
+    const std::optional<FileStamp> shipped = files.stampOf("image-sizes.tsv");
+    ASSERT_TRUE(shipped);
+    EXPECT_TRUE(shipped->settled);
+    EXPECT_TRUE(shipped->sameAs(read));
+    EXPECT_FALSE(files.stampOf("missing.png"));
+
+    // A copy is another file.
+    fs::copy_file(fs::path(GRUBBLESTOMPS_TEST_RESOURCES) / "image-sizes.tsv", root / "image-sizes.tsv");
+    files.setSearchPaths({root.string()});
+    const std::optional<FileStamp> copy = files.stampOf("image-sizes.tsv");
+    ASSERT_TRUE(copy);
+    EXPECT_FALSE(copy->sameAs(*shipped));
+    EXPECT_FALSE(copy->settled);
+
+    std::ofstream(root / "fresh.txt") << "one";
+    FileStamp fresh;
+    EXPECT_EQ(files.readFile("fresh.txt", &fresh), std::optional<std::string>("one"));
+    EXPECT_FALSE(fresh.settled);
+    std::ofstream(root / "fresh.txt") << "two";
+    EXPECT_EQ(files.readFile("fresh.txt"), std::optional<std::string>("two"));
 }
 
 TEST_F(FileUtilsTest, WritableDirectoryIsCreatedAndEndsWithASeparator) {
