@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -133,6 +134,44 @@ TEST_F(NodeDumpTest, LinesReadBackByTheTestsReader) {
     };
     for (const char* line : damaged)
         EXPECT_FALSE(runner::parseDumpLine(line)) << line;
+}
+
+// Dump after dump, the reader that keeps the last dump's lines gives what a
+// fresh reading gives: for lines kept, moved, repeated, under another parent,
+// and for lines that are no node or lie too deep.
+TEST(DumpReaderTest, ReadsEachDumpAsAFreshReadingWould) {
+    const std::string scene = "Scene tag=-1 pos=(0,0) scale=1 rot=0 z=0 visible=true opacity=255 actions=0\n";
+    const std::string layer = "  Layer tag=-1 pos=(0,0) scale=1 rot=0 z=0 visible=true opacity=255 actions=0\n";
+    const std::string hidden = "  Layer tag=2 pos=(10,20) scale=0.5 rot=30 z=1 visible=false opacity=255 actions=1\n";
+    const std::string ball =
+        "    Sprite tag=-1 pos=(100,200) scale=1 rot=0 z=0 visible=true opacity=255 \"Ball.png\" actions=0\n";
+    const std::string moved =
+        "    Sprite tag=-1 pos=(101.5,200) scale=1 rot=0 z=0 visible=true opacity=255 \"Ball.png\" actions=0\n";
+    const std::string label = "    Label tag=7 pos=(5,5) scale=(1,2) rot=-45 z=3 visible=true opacity=128 \"Score : "
+                              "10\" actions=2\n";
+    const std::string tooDeep = "        Node tag=-1 pos=(0,0) scale=1 rot=0 z=0 visible=true opacity=255 actions=0\n";
+    const std::string dumps[] = {
+        scene + layer + ball + ball + label + hidden + ball,
+        scene + layer + moved + ball + "[   1.000] log not a node\n" + hidden + label + ball + tooDeep,
+        "",
+        scene + hidden + ball + layer + ball,
+    };
+    auto same = [](const runner::DumpNode& a, const runner::DumpNode& b) {
+        return std::tie(a.depth, a.type, a.tag, a.x, a.y, a.screenX, a.screenY, a.scaleX, a.scaleY, a.rotation, a.z,
+                        a.visible, a.opacity, a.content, a.actions, a.state, a.parent, a.shown, a.box.minX, a.box.minY,
+                        a.box.maxX, a.box.maxY) == std::tie(b.depth, b.type, b.tag, b.x, b.y, b.screenX, b.screenY,
+                                                            b.scaleX, b.scaleY, b.rotation, b.z, b.visible, b.opacity,
+                                                            b.content, b.actions, b.state, b.parent, b.shown,
+                                                            b.box.minX, b.box.minY, b.box.maxX, b.box.maxY);
+    };
+    runner::DumpReader reader;
+    for (const std::string& text : dumps) {
+        const runner::Dump fresh = runner::parseDump(text);
+        const runner::Dump kept = reader.read(text);
+        ASSERT_EQ(kept.size(), fresh.size()) << text;
+        for (std::size_t i = 0; i < kept.size(); ++i)
+            EXPECT_TRUE(same(kept[i], fresh[i])) << "node " << i << " of\n" << text;
+    }
 }
 
 } // namespace

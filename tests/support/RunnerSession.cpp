@@ -111,7 +111,7 @@ std::vector<DumpNode> RunnerSession::dump() {
 std::vector<DumpNode> RunnerSession::dumpAfter(const std::vector<std::string>& commands) {
     std::string text;
     exchange(commands, &text);
-    return parseDump(text);
+    return m_dumps.read(std::move(text));
 }
 
 std::vector<std::string> RunnerSession::exchange(const std::vector<std::string>& commands, std::string* dumpText) {

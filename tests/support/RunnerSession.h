@@ -130,6 +130,7 @@ private:
     bool m_held = false;
     RunnerWatch m_watch;
     std::size_t m_sceneStart = 0;
+    DumpReader m_dumps;
 };
 
 } // namespace runner
