@@ -185,8 +185,9 @@ void Node::childrenChanged() {
 AffineTransform Node::nodeToParentTransform() const {
     Point anchorInPoints(m_anchorPoint.x * m_contentSize.width, m_anchorPoint.y * m_contentSize.height);
     double radians = static_cast<double>(m_rotationDegrees) * std::numbers::pi / 180.0;
-    float cosR = static_cast<float>(std::cos(radians));
-    float sinR = static_cast<float>(std::sin(radians));
+    // Most nodes are not turned: cos 0 is 1 and sin 0 is 0 (of its sign) exactly.
+    float cosR = m_rotationDegrees == 0 ? 1.0f : static_cast<float>(std::cos(radians));
+    float sinR = m_rotationDegrees == 0 ? static_cast<float>(radians) : static_cast<float>(std::sin(radians));
     // Clockwise on screen with y up: rotate by -angle.
     AffineTransform t;
     t.a = cosR * m_scaleX;

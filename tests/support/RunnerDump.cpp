@@ -245,10 +245,10 @@ Shape shapeOf(const DumpNode& node, const ImageSizes& sizes) {
 Affine nodeToParent(const DumpNode& node, const Shape& shape) {
     const float anchorInX = shape.anchorX * shape.width;
     const float anchorInY = shape.anchorY * shape.height;
-    // Most nodes are not turned: cos 0 and sin 0 are 1 and 0 exactly.
+    // Most nodes are not turned: cos 0 is 1 and sin 0 is 0 (of its sign) exactly.
     const double radians = static_cast<double>(node.rotation) * std::numbers::pi / 180.0;
     const float cosR = node.rotation == 0 ? 1.0f : static_cast<float>(std::cos(radians));
-    const float sinR = node.rotation == 0 ? 0.0f : static_cast<float>(std::sin(radians));
+    const float sinR = node.rotation == 0 ? static_cast<float>(radians) : static_cast<float>(std::sin(radians));
     // Clockwise on the screen with y up.
     Affine t;
     t.a = cosR * node.scaleX;
