@@ -45,9 +45,11 @@ constexpr std::size_t kPendingStepLimit = 600;
 // Particles draw from a stream of their own, with a fixed seed: a seeded game
 // run stays reproducible, and the game's own draws (through the installed
 // random source) keep their order whatever effects happen to be on screen.
+// Made before any code runs, so a draw needs no check that it was.
+constinit SeededRandomSource g_particleRandom(0x5eed5eedu);
+
 SeededRandomSource& particleRandom() {
-    static SeededRandomSource source(0x5eed5eedu);
-    return source;
+    return g_particleRandom;
 }
 
 // A uniform draw in [-1, 1).
