@@ -172,6 +172,7 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
     configure(*plist);
     loadTexture(*definition);
     m_particles.reserve(static_cast<std::size_t>(m_maxParticles));
+    m_lifeLeftSeconds.reserve(static_cast<std::size_t>(m_maxParticles));
     return true;
 }
 
@@ -282,6 +283,7 @@ void ParticleSystem::resetSystem() {
     m_elapsedSeconds = 0;
     m_emitCounterSeconds = 0;
     m_particles.clear();
+    m_lifeLeftSeconds.clear();
     m_pendingStepSeconds.clear();
     if (isRunning()) scheduleUpdate();
 }
@@ -307,8 +309,7 @@ void ParticleSystem::onExit() {
 
 void ParticleSystem::emitParticle() {
     Particle p;
-    p.timeToLiveSeconds = std::max(0.0f, varied(m_lifeSeconds, m_lifeVar));
-    const float life = p.timeToLiveSeconds;
+    const float life = std::max(0.0f, varied(m_lifeSeconds, m_lifeVar));
     auto perSecond = [life](float change) { return life > 0 ? change / life : 0.0f; };
 
     p.position = Point(m_sourcePositionVar.x * randomMinus1To1(), m_sourcePositionVar.y * randomMinus1To1());
@@ -342,6 +343,7 @@ void ParticleSystem::emitParticle() {
     // It is emitted in the step being recorded, and moves by it.
     p.stepsApplied = m_pendingStepSeconds.size() - 1;
     m_particles.push_back(p);
+    m_lifeLeftSeconds.push_back(life);
 }
 
 void ParticleSystem::advanceParticle(Particle& p, float dt) {
@@ -393,10 +395,17 @@ void ParticleSystem::update(float dtSeconds) {
     }
 
     // Older particles first, so the drawing order stays stable.
-    std::erase_if(m_particles, [dtSeconds](Particle& p) {
-        p.timeToLiveSeconds -= dtSeconds;
-        return p.timeToLiveSeconds <= 0;
-    });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_lifeLeftSeconds.size(); ++i) {
+        if ((m_lifeLeftSeconds[i] -= dtSeconds) <= 0) continue;
+        if (kept != i) {
+            m_particles[kept] = m_particles[i];
+            m_lifeLeftSeconds[kept] = m_lifeLeftSeconds[i];
+        }
+        ++kept;
+    }
+    m_particles.resize(kept);
+    m_lifeLeftSeconds.resize(kept);
     if (m_particles.empty()) m_pendingStepSeconds.clear();
 
     if (!isFinished()) return;

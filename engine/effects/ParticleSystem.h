@@ -91,7 +91,6 @@ private:
         float deltaSize = 0;
         float rotationDegrees = 0;
         float deltaRotationDegrees = 0;
-        float timeToLiveSeconds = 0;
         // Gravity mode.
         Point velocity;
         float radialAccel = 0;
@@ -144,6 +143,10 @@ private:
     float m_elapsedSeconds = 0;
     float m_emitCounterSeconds = 0;
     std::vector<Particle> m_particles;
+    // Each particle's time left to live, by the same index: apart, as it is
+    // counted down for every particle every frame, and the rest is touched
+    // only when drawn.
+    std::vector<float> m_lifeLeftSeconds;
     // The frame steps since the particles were last brought up to date. Only
     // drawing looks at a particle's motion, so update() counts lives down
     // (which decides when each dies, and so when new ones are emitted) and
