@@ -8,6 +8,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 struct SDL_Surface;
 
@@ -112,9 +113,11 @@ private:
     void loadDefaultSizeTableOnce() const;
     bool parseSizeTable(const std::string& text, const std::string& sourceName) const;
 
-    // Hashed: the games that free what no node shows at every touch look
-    // them all over, and add many of them again later.
-    std::unordered_map<std::string, RefPtr<Texture2D>> m_textures;
+    // In a list with their slots by file name: the games that free what no
+    // node shows at every touch look them all over, and add many of them
+    // again later.
+    std::vector<RefPtr<Texture2D>> m_textures;
+    std::unordered_map<std::string, std::size_t> m_slots;
     mutable std::unordered_map<std::string, Size> m_sizeTable; // filled lazily by sizeForMissing
     mutable bool m_sizeTableLoaded = false;
     // Missing file names already logged; kept across removeAllTextures so each
