@@ -182,12 +182,13 @@ public:
 
 protected:
     void setParent(Node* parent) { m_parent = parent; }
+    // childrenInDrawingOrder() without a copy: valid until the children change.
+    const std::vector<RefPtr<Node>>& drawingOrder() const;
 
 private:
     void detachChild(Node* child, bool cleanup);
     void childrenChanged();
     void compactChildren() const;
-    const std::vector<RefPtr<Node>>& drawingOrder() const;
     // After any change to position, anchor, size, scale or rotation.
     void markTransformDirty() { m_toParentStale = true; }
 
