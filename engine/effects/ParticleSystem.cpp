@@ -26,7 +26,8 @@ namespace engine {
 struct ParticleDefinition {
     FileStamp stamp; // of the file the text was read from
     std::string text;
-    std::optional<PropertyList> plist; // null: the text is not a usable plist
+    std::optional<PropertyList> plist;               // null: the text is not a usable plist
+    std::optional<ParticleEmitterSettings> settings; // once a system was made from it
     bool imageTried = false;
     RefPtr<Texture2D> embeddedImage; // null when there is none or it can't be decoded
 };
@@ -169,19 +170,29 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
     m_maxParticles = static_cast<int>(std::min<double>(maxParticles, kParticleLimit));
     if (maxParticles > kParticleLimit)
         log("Particle file \"%s\": maxParticles limited to %d", plistFile.c_str(), kParticleLimit);
-    configure(*plist);
+    if (definition->settings) {
+        static_cast<ParticleEmitterSettings&>(*this) = *definition->settings;
+        checkEmitterType(*plist);
+    } else {
+        configure(*plist);
+        definition->settings = static_cast<const ParticleEmitterSettings&>(*this);
+    }
     loadTexture(*definition);
     m_particles.reserve(static_cast<std::size_t>(m_maxParticles));
     m_lifeLeftSeconds.reserve(static_cast<std::size_t>(m_maxParticles));
     return true;
 }
 
-void ParticleSystem::configure(const PropertyList& plist) {
+void ParticleSystem::checkEmitterType(const PropertyList& plist) const {
     const double typeNumber = plist.number("emitterType", 0);
     const std::optional<int> type = truncatedInt(typeNumber);
     if (type != 0 && type != 1)
         log("Particle file \"%s\": unknown emitterType %g, using gravity", m_plistFile.c_str(), typeNumber);
-    m_mode = type == 1 ? EmitterMode::Radius : EmitterMode::Gravity;
+}
+
+void ParticleSystem::configure(const PropertyList& plist) {
+    checkEmitterType(plist);
+    m_mode = truncatedInt(plist.number("emitterType", 0)) == 1 ? EmitterMode::Radius : EmitterMode::Gravity;
 
     auto number = [&plist](const char* key, double fallback = 0.0) {
         return static_cast<float>(plist.number(key, fallback));
