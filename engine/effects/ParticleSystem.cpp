@@ -406,17 +406,24 @@ void ParticleSystem::update(float dtSeconds) {
     }
 
     // Older particles first, so the drawing order stays stable.
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < m_lifeLeftSeconds.size(); ++i) {
-        if ((m_lifeLeftSeconds[i] -= dtSeconds) <= 0) continue;
-        if (kept != i) {
+    // Up to the first that dies nothing moves; from there on the living
+    // close up behind it.
+    const std::size_t count = m_lifeLeftSeconds.size();
+    float* const lives = m_lifeLeftSeconds.data();
+    std::size_t i = 0;
+    while (i < count && !((lives[i] -= dtSeconds) <= 0))
+        ++i;
+    if (i < count) {
+        std::size_t kept = i;
+        for (++i; i < count; ++i) {
+            if ((lives[i] -= dtSeconds) <= 0) continue;
+            lives[kept] = lives[i];
             m_particles[kept] = m_particles[i];
-            m_lifeLeftSeconds[kept] = m_lifeLeftSeconds[i];
+            ++kept;
         }
-        ++kept;
+        m_particles.resize(kept);
+        m_lifeLeftSeconds.resize(kept);
     }
-    m_particles.resize(kept);
-    m_lifeLeftSeconds.resize(kept);
     if (m_particles.empty()) m_pendingStepSeconds.clear();
 
     if (!isFinished()) return;
