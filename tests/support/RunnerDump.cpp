@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -142,12 +143,12 @@ private:
         const char* at = m_at;
         const bool negative = at != m_end && *at == '-';
         at += negative;
-        int digits = 0;
+        int64_t digits = 0; // ten digits at most, which it holds
         int count = 0;
         for (; at != m_end && *at >= '0' && *at <= '9' && count < 10; ++at, ++count)
             digits = digits * 10 + (*at - '0');
         if (count == 0 || count > 9) return false;
-        value = negative ? -digits : digits;
+        value = static_cast<int>(negative ? -digits : digits);
         m_at = at;
         return true;
     }
