@@ -41,8 +41,10 @@ private:
 
     std::vector<RefPtr<FiniteTimeAction>> m_actions;
     std::vector<double> m_startSeconds; // when each member starts, from the sequence's start
-    std::vector<bool> m_started;        // reached in this run (started once, stopped with the sequence)
-    std::size_t m_current = 0;          // the member that holds the time; those before it are complete
+    // Reached in this run (started once, stopped with the sequence); bytes,
+    // not bits, as each step reads one.
+    std::vector<char> m_started;
+    std::size_t m_current = 0; // the member that holds the time; those before it are complete
 };
 
 } // namespace engine

@@ -5,8 +5,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -15,6 +13,36 @@ namespace fs = std::filesystem;
 
 namespace engine {
 
+namespace {
+
+constexpr std::size_t kMostLookupsKept = 4096;
+// How long before a stamp a file must have last changed for the stamp to be
+// settled: far more than any file system's clock tick.
+constexpr time_t kSettledSeconds = 2;
+
+FileStamp stampFrom(const struct stat& info) {
+    FileStamp stamp;
+    stamp.device = info.st_dev;
+    stamp.inode = info.st_ino;
+    stamp.size = info.st_size;
+    stamp.modified = info.st_mtim;
+    stamp.changed = info.st_ctim;
+    timespec now{};
+    stamp.settled = ::clock_gettime(CLOCK_REALTIME, &now) == 0 && info.st_ctim.tv_sec + kSettledSeconds < now.tv_sec;
+    return stamp;
+}
+
+bool sameTime(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+} // namespace
+
+bool FileStamp::sameAs(const FileStamp& other) const {
+    return device == other.device && inode == other.inode && size == other.size && sameTime(modified, other.modified) &&
+           sameTime(changed, other.changed);
+}
+
 FileUtils& FileUtils::shared() {
     static FileUtils utils;
     return utils;
@@ -22,12 +50,27 @@ FileUtils& FileUtils::shared() {
 
 void FileUtils::setSearchPaths(std::vector<std::string> paths) {
     m_searchPaths = std::move(paths);
+    m_lookups.clear();
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (name.empty()) return {};
+    if (name.front() == '/') {
+        std::error_code ec;
+        return fs::is_regular_file(name, ec) ? name : std::string();
+    }
+    auto found = m_lookups.find(name);
+    if (found == m_lookups.end()) {
+        // The game names a few hundred files; names from elsewhere (a damaged
+        // particle file's texture, say) must not grow it without end.
+        if (m_lookups.size() >= kMostLookupsKept) m_lookups.clear();
+        found = m_lookups.emplace(name, searchFor(name)).first;
+    }
+    return found->second;
+}
+
+std::string FileUtils::searchFor(const std::string& name) const {
     std::error_code ec;
-    if (fs::path(name).is_absolute()) return fs::is_regular_file(name, ec) ? name : std::string();
     for (const auto& dir : m_searchPaths) {
         fs::path candidate = fs::path(dir) / name;
         if (fs::is_regular_file(candidate, ec)) return candidate.string();
@@ -35,14 +78,42 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     return {};
 }
 
-std::optional<std::string> FileUtils::readFile(const std::string& name) const {
+std::optional<FileStamp> FileUtils::stampOf(const std::string& name) const {
+    const std::string path = fullPathForFilename(name);
+    struct stat info {};
+    if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return stampFrom(info);
+}
+
+std::optional<std::string> FileUtils::readFile(const std::string& name, FileStamp* stamp) const {
     std::string path = fullPathForFilename(name);
     if (path.empty()) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
+    // Plain reads into a string sized from the file: plists are read each
+    // time an effect is made.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (stamp) *stamp = regular ? stampFrom(info) : FileStamp{};
+    // A byte of room past the size seen: a regular file's read that comes
+    // short of the room has reached its end, so one read is enough.
+    std::string contents(regular ? static_cast<std::size_t>(info.st_size) + 1 : 4096, '\0');
+    std::size_t filled = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd, contents.data() + filled, contents.size() - filled);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        filled += static_cast<std::size_t>(n);
+        if (n == 0 || (regular && filled < contents.size())) break;
+        // It grew meanwhile (or is no regular file): read on to its end.
+        if (filled == contents.size()) contents.resize(contents.size() * 2);
+    }
+    ::close(fd);
+    contents.resize(filled);
+    return contents;
 }
 
 bool FileUtils::setWritablePath(const std::string& dir) {

@@ -8,10 +8,6 @@ uint32_t SystemRandomSource::next() {
     return arc4random();
 }
 
-SeededRandomSource::SeededRandomSource(uint64_t seed) : m_state(seed ^ 0x9E3779B97F4A7C15ull) {
-    if (m_state == 0) m_state = 0x2545F4914F6CDD1Dull;
-}
-
 uint32_t ScriptedRandomSource::next() {
     ++m_draws;
     if (m_values.empty()) return m_fallback;

@@ -23,7 +23,10 @@ public:
 // Deterministic 32-bit generator (xorshift-multiply) for `--seed N` runs.
 class SeededRandomSource final : public RandomSource {
 public:
-    explicit SeededRandomSource(uint64_t seed);
+    // Constant, so a source at namespace scope is made before any code runs.
+    constexpr explicit SeededRandomSource(uint64_t seed) : m_state(seed ^ 0x9E3779B97F4A7C15ull) {
+        if (m_state == 0) m_state = 0x2545F4914F6CDD1Dull;
+    }
     // Inline, so that a caller holding this very type (the particles' own
     // stream, drawn from many times a frame) needs no call.
     uint32_t next() override {

@@ -1,19 +1,8 @@
 #include "engine/base/Ref.h"
 
-#include <cassert>
-
 namespace engine {
 
 Ref::~Ref() = default;
-
-void Ref::retain() {
-    ++m_referenceCount;
-}
-
-void Ref::release() {
-    assert(m_referenceCount > 0);
-    if (--m_referenceCount == 0) delete this;
-}
 
 Ref* Ref::autorelease() {
     AutoreleasePool::current().add(this);

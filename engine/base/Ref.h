@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <new>
 #include <utility>
@@ -15,9 +16,14 @@ public:
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
 
-    void retain();
+    // Inline: every smart pointer copy and every frame's bookkeeping of the
+    // running actions and timers retains and releases.
+    void retain() { ++m_referenceCount; }
     // Deletes the object when the last reference goes.
-    void release();
+    void release() {
+        assert(m_referenceCount > 0);
+        if (--m_referenceCount == 0) delete this;
+    }
     // Hands one reference to the current autorelease pool; returns this.
     Ref* autorelease();
     unsigned referenceCount() const { return m_referenceCount; }

@@ -20,11 +20,14 @@ namespace engine {
 // A particle file as last read, parsed, with its embedded image decoded on
 // first use. Effects are made often (a burst for every bite, say), and
 // parsing and decoding the image are most of what making one costs, so both
-// are done once per file content; the file itself is read each time, so a
-// changed file (or another file under that name) is parsed again.
+// are done once per file content. The file is read again unless its stamp
+// shows it unchanged since a settled read, so a changed file (or another
+// file under that name) is parsed again.
 struct ParticleDefinition {
+    FileStamp stamp; // of the file the text was read from
     std::string text;
-    std::optional<PropertyList> plist; // null: the text is not a usable plist
+    std::optional<PropertyList> plist;               // null: the text is not a usable plist
+    std::optional<ParticleEmitterSettings> settings; // once a system was made from it
     bool imageTried = false;
     RefPtr<Texture2D> embeddedImage; // null when there is none or it can't be decoded
 };
@@ -43,9 +46,11 @@ constexpr std::size_t kPendingStepLimit = 600;
 // Particles draw from a stream of their own, with a fixed seed: a seeded game
 // run stays reproducible, and the game's own draws (through the installed
 // random source) keep their order whatever effects happen to be on screen.
+// Made before any code runs, so a draw needs no check that it was.
+constinit SeededRandomSource g_particleRandom(0x5eed5eedu);
+
 SeededRandomSource& particleRandom() {
-    static SeededRandomSource source(0x5eed5eedu);
-    return source;
+    return g_particleRandom;
 }
 
 // A uniform draw in [-1, 1).
@@ -62,14 +67,22 @@ std::map<std::string, std::shared_ptr<ParticleDefinition>>& particleDefinitions(
     return *definitions;
 }
 
-std::shared_ptr<ParticleDefinition> definitionFor(const std::string& plistFile, std::string text) {
+// Null when the file can't be read.
+std::shared_ptr<ParticleDefinition> definitionFor(const std::string& plistFile) {
     std::shared_ptr<ParticleDefinition>& slot = particleDefinitions()[plistFile];
-    if (!slot || slot->text != text) {
+    const FileUtils& files = FileUtils::shared();
+    if (slot && slot->stamp.settled)
+        if (const std::optional<FileStamp> now = files.stampOf(plistFile); now && now->sameAs(slot->stamp)) return slot;
+    FileStamp stamp;
+    std::optional<std::string> text = files.readFile(plistFile, &stamp);
+    if (!text) return nullptr;
+    if (!slot || slot->text != *text) {
         auto definition = std::make_shared<ParticleDefinition>();
-        definition->plist = PropertyList::parse(text, plistFile);
-        definition->text = std::move(text);
+        definition->plist = PropertyList::parse(*text, plistFile);
+        definition->text = std::move(*text);
         slot = std::move(definition);
     }
+    slot->stamp = stamp;
     return slot;
 }
 
@@ -138,12 +151,11 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
 }
 
 bool ParticleSystem::initWithFile(const std::string& plistFile) {
-    std::optional<std::string> text = FileUtils::shared().readFile(plistFile);
-    if (!text) {
+    const std::shared_ptr<ParticleDefinition> definition = definitionFor(plistFile);
+    if (!definition) {
         log("Particle file \"%s\" not found", plistFile.c_str());
         return false;
     }
-    const std::shared_ptr<ParticleDefinition> definition = definitionFor(plistFile, std::move(*text));
     const std::optional<PropertyList>& plist = definition->plist;
     if (!plist) {
         log("Particle file \"%s\" can't be used", plistFile.c_str());
@@ -158,18 +170,29 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
     m_maxParticles = static_cast<int>(std::min<double>(maxParticles, kParticleLimit));
     if (maxParticles > kParticleLimit)
         log("Particle file \"%s\": maxParticles limited to %d", plistFile.c_str(), kParticleLimit);
-    configure(*plist);
+    if (definition->settings) {
+        static_cast<ParticleEmitterSettings&>(*this) = *definition->settings;
+        checkEmitterType(*plist);
+    } else {
+        configure(*plist);
+        definition->settings = static_cast<const ParticleEmitterSettings&>(*this);
+    }
     loadTexture(*definition);
     m_particles.reserve(static_cast<std::size_t>(m_maxParticles));
+    m_lifeLeftSeconds.reserve(static_cast<std::size_t>(m_maxParticles));
     return true;
 }
 
-void ParticleSystem::configure(const PropertyList& plist) {
+void ParticleSystem::checkEmitterType(const PropertyList& plist) const {
     const double typeNumber = plist.number("emitterType", 0);
     const std::optional<int> type = truncatedInt(typeNumber);
     if (type != 0 && type != 1)
         log("Particle file \"%s\": unknown emitterType %g, using gravity", m_plistFile.c_str(), typeNumber);
-    m_mode = type == 1 ? EmitterMode::Radius : EmitterMode::Gravity;
+}
+
+void ParticleSystem::configure(const PropertyList& plist) {
+    checkEmitterType(plist);
+    m_mode = truncatedInt(plist.number("emitterType", 0)) == 1 ? EmitterMode::Radius : EmitterMode::Gravity;
 
     auto number = [&plist](const char* key, double fallback = 0.0) {
         return static_cast<float>(plist.number(key, fallback));
@@ -271,6 +294,7 @@ void ParticleSystem::resetSystem() {
     m_elapsedSeconds = 0;
     m_emitCounterSeconds = 0;
     m_particles.clear();
+    m_lifeLeftSeconds.clear();
     m_pendingStepSeconds.clear();
     if (isRunning()) scheduleUpdate();
 }
@@ -296,8 +320,7 @@ void ParticleSystem::onExit() {
 
 void ParticleSystem::emitParticle() {
     Particle p;
-    p.timeToLiveSeconds = std::max(0.0f, varied(m_lifeSeconds, m_lifeVar));
-    const float life = p.timeToLiveSeconds;
+    const float life = std::max(0.0f, varied(m_lifeSeconds, m_lifeVar));
     auto perSecond = [life](float change) { return life > 0 ? change / life : 0.0f; };
 
     p.position = Point(m_sourcePositionVar.x * randomMinus1To1(), m_sourcePositionVar.y * randomMinus1To1());
@@ -331,6 +354,7 @@ void ParticleSystem::emitParticle() {
     // It is emitted in the step being recorded, and moves by it.
     p.stepsApplied = m_pendingStepSeconds.size() - 1;
     m_particles.push_back(p);
+    m_lifeLeftSeconds.push_back(life);
 }
 
 void ParticleSystem::advanceParticle(Particle& p, float dt) {
@@ -382,10 +406,24 @@ void ParticleSystem::update(float dtSeconds) {
     }
 
     // Older particles first, so the drawing order stays stable.
-    std::erase_if(m_particles, [dtSeconds](Particle& p) {
-        p.timeToLiveSeconds -= dtSeconds;
-        return p.timeToLiveSeconds <= 0;
-    });
+    // Up to the first that dies nothing moves; from there on the living
+    // close up behind it.
+    const std::size_t count = m_lifeLeftSeconds.size();
+    float* const lives = m_lifeLeftSeconds.data();
+    std::size_t i = 0;
+    while (i < count && !((lives[i] -= dtSeconds) <= 0))
+        ++i;
+    if (i < count) {
+        std::size_t kept = i;
+        for (++i; i < count; ++i) {
+            if ((lives[i] -= dtSeconds) <= 0) continue;
+            lives[kept] = lives[i];
+            m_particles[kept] = m_particles[i];
+            ++kept;
+        }
+        m_particles.resize(kept);
+        m_lifeLeftSeconds.resize(kept);
+    }
     if (m_particles.empty()) m_pendingStepSeconds.clear();
 
     if (!isFinished()) return;

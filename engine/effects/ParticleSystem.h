@@ -19,9 +19,39 @@ struct ParticleDefinition;
 // in onExit: it only advances while the system is in the running scene, and
 // cleanup stops it for good. Angles are in degrees (0 points right, 90 up);
 // sizes in points; speeds in points per second; times in seconds.
-class ParticleSystem : public Node {
+enum class ParticleEmitterMode { Gravity = 0, Radius = 1 };
+
+// What a particle file sets up in a system: read once per file content and
+// copied into each system made from it (making one is frequent: a burst for
+// every bite). Angles in degrees, sizes in points, times in seconds.
+struct ParticleEmitterSettings {
+    ParticleEmitterMode m_mode = ParticleEmitterMode::Gravity;
+    float m_durationSeconds = -1;
+    float m_emissionRate = 0;
+    float m_lifeSeconds = 0, m_lifeVar = 0;
+    float m_angleDegrees = 0, m_angleVar = 0;
+    Point m_sourcePositionVar;
+    float m_startSize = 0, m_startSizeVar = 0;
+    float m_endSize = 0, m_endSizeVar = 0;
+    float m_startSpin = 0, m_startSpinVar = 0;
+    float m_endSpin = 0, m_endSpinVar = 0;
+    Color4F m_startColor, m_startColorVar{0, 0, 0, 0};
+    Color4F m_endColor, m_endColorVar{0, 0, 0, 0};
+    // Gravity mode.
+    Point m_gravity;
+    float m_speed = 0, m_speedVar = 0;
+    float m_radialAccel = 0, m_radialAccelVar = 0;
+    float m_tangentialAccel = 0, m_tangentialAccelVar = 0;
+    // Radius mode.
+    float m_maxRadius = 0, m_maxRadiusVar = 0;
+    float m_minRadius = 0, m_minRadiusVar = 0;
+    float m_rotatePerSecond = 0, m_rotatePerSecondVar = 0;
+    bool m_additive = false;
+};
+
+class ParticleSystem : public Node, private ParticleEmitterSettings {
 public:
-    enum class EmitterMode { Gravity = 0, Radius = 1 };
+    using EmitterMode = ParticleEmitterMode;
 
     // Null, with a log line, when the file is missing or not a usable plist.
     static ParticleSystem* create(const std::string& plistFile);
@@ -91,7 +121,6 @@ private:
         float deltaSize = 0;
         float rotationDegrees = 0;
         float deltaRotationDegrees = 0;
-        float timeToLiveSeconds = 0;
         // Gravity mode.
         Point velocity;
         float radialAccel = 0;
@@ -107,43 +136,26 @@ private:
     };
 
     void scheduleUpdate();
+    // Sets the emitter settings from the file (m_maxParticles already set).
     void configure(const PropertyList& plist);
+    void checkEmitterType(const PropertyList& plist) const;
     void loadTexture(ParticleDefinition& definition);
     void emitParticle();
     void advanceParticle(Particle& p, float dtSeconds);
     void applyPendingSteps();
 
     std::string m_plistFile;
-    EmitterMode m_mode = EmitterMode::Gravity;
     int m_maxParticles = 0;
-    float m_durationSeconds = -1;
-    float m_emissionRate = 0;
-    float m_lifeSeconds = 0, m_lifeVar = 0;
-    float m_angleDegrees = 0, m_angleVar = 0;
-    Point m_sourcePositionVar;
-    float m_startSize = 0, m_startSizeVar = 0;
-    float m_endSize = 0, m_endSizeVar = 0;
-    float m_startSpin = 0, m_startSpinVar = 0;
-    float m_endSpin = 0, m_endSpinVar = 0;
-    Color4F m_startColor, m_startColorVar{0, 0, 0, 0};
-    Color4F m_endColor, m_endColorVar{0, 0, 0, 0};
-    // Gravity mode.
-    Point m_gravity;
-    float m_speed = 0, m_speedVar = 0;
-    float m_radialAccel = 0, m_radialAccelVar = 0;
-    float m_tangentialAccel = 0, m_tangentialAccelVar = 0;
-    // Radius mode.
-    float m_maxRadius = 0, m_maxRadiusVar = 0;
-    float m_minRadius = 0, m_minRadiusVar = 0;
-    float m_rotatePerSecond = 0, m_rotatePerSecondVar = 0;
-
     RefPtr<Texture2D> m_texture;
-    bool m_additive = false;
     bool m_active = true;
     bool m_autoRemoveOnFinish = false;
     float m_elapsedSeconds = 0;
     float m_emitCounterSeconds = 0;
     std::vector<Particle> m_particles;
+    // Each particle's time left to live, by the same index: apart, as it is
+    // counted down for every particle every frame, and the rest is touched
+    // only when drawn.
+    std::vector<float> m_lifeLeftSeconds;
     // The frame steps since the particles were last brought up to date. Only
     // drawing looks at a particle's motion, so update() counts lives down
     // (which decides when each dies, and so when new ones are emitted) and

@@ -1,9 +1,11 @@
 #pragma once
 
-#include <map>
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 
 namespace engine {
@@ -28,7 +30,13 @@ public:
     std::size_t size() const { return m_values.size(); }
 
 private:
-    std::map<std::string, Value, std::less<>> m_values;
+    // Looked up by a view of the key, hashed: an effect reads some forty
+    // keys each time it is made.
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
+    };
+    std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> m_values;
 };
 
 } // namespace engine

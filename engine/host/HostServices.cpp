@@ -10,8 +10,8 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -65,6 +65,21 @@ std::string_view trimmed(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
+// "-12", "0.25": digits, then a point and digits, no sign but '-', no
+// exponent; as scripts write their numbers.
+bool isPlainDecimal(std::string_view word) {
+    std::size_t at = word.size() > 1 && word.front() == '-' ? 1 : 0;
+    const std::size_t digitsFrom = at;
+    while (at < word.size() && word[at] >= '0' && word[at] <= '9')
+        ++at;
+    if (at == digitsFrom) return false;
+    if (at == word.size()) return true;
+    if (word[at] != '.' || ++at == word.size()) return false;
+    while (at < word.size() && word[at] >= '0' && word[at] <= '9')
+        ++at;
+    return at == word.size();
+}
+
 } // namespace
 
 std::optional<int64_t> parseInteger(std::string_view text) {
@@ -78,7 +93,16 @@ std::optional<int64_t> parseInteger(std::string_view text) {
 }
 
 std::optional<double> parseNumber(std::string_view text) {
-    std::string digits(trimmed(text));
+    const std::string_view word = trimmed(text);
+    // A plain decimal is read by from_chars, which gives the same nearest
+    // double as strtod without its locale (a script has thousands); any
+    // other form, and one out of range, as before.
+    if (isPlainDecimal(word)) {
+        double value = 0;
+        const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+        if (ec == std::errc() && end == word.data() + word.size()) return value;
+    }
+    std::string digits(word);
     if (digits.empty()) return std::nullopt;
     errno = 0;
     char* end = nullptr;

@@ -161,11 +161,12 @@ MenuItem* Menu::itemForTouch(Touch* touch) {
 }
 
 MenuItem* Menu::itemAtPoint(Point glLocation) {
-    std::vector<MenuItem*> candidates = items();
-    // Topmost first: the reverse of the drawing order.
-    for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
-        MenuItem* item = *it;
-        if (item->isVisible() && item->isEnabled() && item->containsWorldPoint(glLocation)) return item;
+    // Topmost first: the reverse of the drawing order (looked through in
+    // place: every touch on a menu asks, and nothing changes meanwhile).
+    const std::vector<RefPtr<Node>>& children = drawingOrder();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        auto* item = dynamic_cast<MenuItem*>(it->get());
+        if (item && item->isVisible() && item->isEnabled() && item->containsWorldPoint(glLocation)) return item;
     }
     return nullptr;
 }

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <map>
+#include <tuple>
 #include <vector>
 
 namespace engine {
@@ -289,8 +291,22 @@ SDL_Surface* renderTextSurface(TTF_Font* font, const std::string& text, float ma
 Size measureText(TTF_Font* font, const std::string& text, float maxWidth) {
     if (!font) return {1, 1};
     if (text.empty()) return {1, static_cast<float>(TTF_FontHeight(font))};
+    // Labels measure the same few texts again and again (a round's clock,
+    // its score), and shaping a text is slow: sizes are kept by font, width
+    // and text. The fonts stay open as long as the process.
+    constexpr std::size_t kMostSizesKept = 1024;
+    using Key = std::tuple<TTF_Font*, float, std::string>;
+    static std::map<Key, Size> measured;
+    const bool keyed = !std::isnan(maxWidth); // NaN orders with nothing
+    Key key{font, keyed ? maxWidth : 0.0f, keyed ? text : std::string()};
+    if (keyed)
+        if (auto found = measured.find(key); found != measured.end()) return found->second;
     const TextBlock size = blockOf(font, layoutLines(font, text, maxWidth));
-    return {static_cast<float>(size.widthPixels), static_cast<float>(size.heightPixels)};
+    const Size result{static_cast<float>(size.widthPixels), static_cast<float>(size.heightPixels)};
+    if (!keyed) return result;
+    if (measured.size() >= kMostSizesKept) measured.clear();
+    measured.emplace(std::move(key), result);
+    return result;
 }
 
 } // namespace engine

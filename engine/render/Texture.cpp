@@ -160,8 +160,8 @@ Texture2D* TextureCache::addImage(const std::string& fileName) {
         log("addImage: empty image file name");
         return nullptr;
     }
-    auto found = m_textures.find(fileName);
-    if (found != m_textures.end()) return found->second.get();
+    auto found = m_slots.find(fileName);
+    if (found != m_slots.end()) return m_textures[found->second].get();
 
     auto texture = RefPtr<Texture2D>::adopt(new Texture2D());
     texture->m_fileName = fileName;
@@ -189,20 +189,30 @@ Texture2D* TextureCache::addImage(const std::string& fileName) {
         }
     }
     Texture2D* raw = texture.get();
-    m_textures.emplace(fileName, std::move(texture));
+    m_slots.emplace(fileName, m_textures.size());
+    m_textures.push_back(std::move(texture));
     return raw;
 }
 
 void TextureCache::removeAllTextures() {
+    m_slots.clear();
     m_textures.clear();
 }
 
 void TextureCache::removeUnusedTextures() {
-    for (auto it = m_textures.begin(); it != m_textures.end();) {
-        if (it->second->referenceCount() == 1)
-            it = m_textures.erase(it);
-        else
-            ++it;
+    for (std::size_t i = 0; i < m_textures.size();) {
+        if (m_textures[i]->referenceCount() != 1) {
+            ++i;
+            continue;
+        }
+        // The last one takes its slot.
+        m_slots.erase(m_textures[i]->fileName());
+        RefPtr<Texture2D> unused = std::move(m_textures[i]);
+        if (i + 1 < m_textures.size()) {
+            m_textures[i] = std::move(m_textures.back());
+            m_slots[m_textures[i]->fileName()] = i;
+        }
+        m_textures.pop_back();
     }
 }
 

@@ -5,9 +5,10 @@
 #include "engine/render/ImageHeader.h"
 
 #include <cstdint>
-#include <map>
-#include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 struct SDL_Surface;
 
@@ -112,12 +113,16 @@ private:
     void loadDefaultSizeTableOnce() const;
     bool parseSizeTable(const std::string& text, const std::string& sourceName) const;
 
-    std::map<std::string, RefPtr<Texture2D>> m_textures;
-    mutable std::map<std::string, Size> m_sizeTable; // filled lazily by sizeForMissing
+    // In a list with their slots by file name: the games that free what no
+    // node shows at every touch look them all over, and add many of them
+    // again later.
+    std::vector<RefPtr<Texture2D>> m_textures;
+    std::unordered_map<std::string, std::size_t> m_slots;
+    mutable std::unordered_map<std::string, Size> m_sizeTable; // filled lazily by sizeForMissing
     mutable bool m_sizeTableLoaded = false;
     // Missing file names already logged; kept across removeAllTextures so each
     // name is reported once.
-    std::set<std::string> m_loggedMissing;
+    std::unordered_set<std::string> m_loggedMissing;
 };
 
 } // namespace engine

@@ -31,39 +31,48 @@ Node* Node::create() {
 
 void Node::setPosition(Point position) {
     m_position = position;
+    markTransformDirty();
 }
 
 void Node::setAnchorPoint(Point anchor) {
     m_anchorPoint = anchor;
+    markTransformDirty();
 }
 
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
     m_ignoreAnchorForPosition = ignore;
+    markTransformDirty();
 }
 
 void Node::setContentSize(Size size) {
     m_contentSize = size;
+    markTransformDirty();
 }
 
 void Node::setScale(float scale) {
     m_scaleX = m_scaleY = scale;
+    markTransformDirty();
 }
 
 void Node::setScale(float scaleX, float scaleY) {
     m_scaleX = scaleX;
     m_scaleY = scaleY;
+    markTransformDirty();
 }
 
 void Node::setScaleX(float scaleX) {
     m_scaleX = scaleX;
+    markTransformDirty();
 }
 
 void Node::setScaleY(float scaleY) {
     m_scaleY = scaleY;
+    markTransformDirty();
 }
 
 void Node::setRotation(float degrees) {
     m_rotationDegrees = degrees;
+    markTransformDirty();
 }
 
 // --- Tree -------------------------------------------------------------------
@@ -183,10 +192,12 @@ void Node::childrenChanged() {
 // --- Transforms -----------------------------------------------------------------
 
 AffineTransform Node::nodeToParentTransform() const {
+    if (!m_toParentStale) return m_toParent;
     Point anchorInPoints(m_anchorPoint.x * m_contentSize.width, m_anchorPoint.y * m_contentSize.height);
     double radians = static_cast<double>(m_rotationDegrees) * std::numbers::pi / 180.0;
-    float cosR = static_cast<float>(std::cos(radians));
-    float sinR = static_cast<float>(std::sin(radians));
+    // Most nodes are not turned: cos 0 is 1 and sin 0 is 0 (of its sign) exactly.
+    float cosR = m_rotationDegrees == 0 ? 1.0f : static_cast<float>(std::cos(radians));
+    float sinR = m_rotationDegrees == 0 ? static_cast<float>(radians) : static_cast<float>(std::sin(radians));
     // Clockwise on screen with y up: rotate by -angle.
     AffineTransform t;
     t.a = cosR * m_scaleX;
@@ -198,6 +209,8 @@ AffineTransform Node::nodeToParentTransform() const {
     Point pivotTarget = m_ignoreAnchorForPosition ? m_position + anchorInPoints : m_position;
     t.tx = pivotTarget.x - (t.a * anchorInPoints.x + t.c * anchorInPoints.y);
     t.ty = pivotTarget.y - (t.b * anchorInPoints.x + t.d * anchorInPoints.y);
+    m_toParent = t;
+    m_toParentStale = false;
     return t;
 }
 

@@ -182,13 +182,15 @@ public:
 
 protected:
     void setParent(Node* parent) { m_parent = parent; }
+    // childrenInDrawingOrder() without a copy: valid until the children change.
+    const std::vector<RefPtr<Node>>& drawingOrder() const;
 
 private:
     void detachChild(Node* child, bool cleanup);
     void childrenChanged();
     void compactChildren() const;
-    const std::vector<RefPtr<Node>>& drawingOrder() const;
-    void markTransformDirty() {}
+    // After any change to position, anchor, size, scale or rotation.
+    void markTransformDirty() { m_toParentStale = true; }
 
     Point m_position;
     Point m_anchorPoint;
@@ -198,6 +200,10 @@ private:
     float m_rotationDegrees = 0.0f;
     bool m_visible = true;
     bool m_ignoreAnchorForPosition = false;
+    // nodeToParentTransform() as last made: the games ask for their nodes'
+    // boxes many times a move, and most nodes stand still.
+    mutable bool m_toParentStale = true;
+    mutable AffineTransform m_toParent;
     bool m_running = false;
     uint8_t m_opacity = 255;
     Color3B m_color;

@@ -36,6 +36,13 @@ std::string_view withoutComment(std::string_view text) {
 } // namespace
 
 ScriptLine::ScriptLine(std::string_view text) : m_text(withoutComment(text)) {
+    // Counted first, so each list is made once: a script has a line for
+    // every frame of a drag.
+    std::size_t words = 0;
+    for (std::size_t at = 0; at < m_text.size(); ++at)
+        words += !isBlankChar(m_text[at]) && (at == 0 || isBlankChar(m_text[at - 1]));
+    m_words.reserve(words);
+    m_wordEnds.reserve(words);
     std::size_t i = 0;
     while (i < m_text.size()) {
         while (i < m_text.size() && isBlankChar(m_text[i]))

@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <string_view>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -186,21 +187,19 @@ bool Simulator::execute(const ScriptLine& line) {
         return false;
     }
 
-    static const char* const kKnown[] = {"wait", "frames", "tap",    "down",    "move", "up",   "cancel", "drag",
-                                         "back", "pause",  "resume", "surface", "shot", "dump", "java"};
-    bool known = false;
-    for (const char* name : kKnown)
-        known = known || command == name;
+    // Views, whose lengths are known: a script's every line is looked up here.
+    static constexpr std::string_view kKnown[] = {"wait",   "frames",  "tap",  "down", "move",
+                                                  "up",     "cancel",  "drag", "back", "pause",
+                                                  "resume", "surface", "shot", "dump", "java"};
+    const bool known = std::find(std::begin(kKnown), std::end(kKnown), command) != std::end(kKnown);
     if (!known) throw ScriptError("unknown command \"" + command + "\"");
 
     startGame();
     // The first scene goes on screen in the first frame; input before it
     // would reach no one, so a script that starts with a touch or the back key
     // gets that frame first.
-    static const char* const kInput[] = {"tap", "down", "move", "up", "cancel", "drag", "back"};
-    if (m_frames == 0 &&
-        std::any_of(std::begin(kInput), std::end(kInput), [&](const char* name) { return command == name; }))
-        stepFrame();
+    static constexpr std::string_view kInput[] = {"tap", "down", "move", "up", "cancel", "drag", "back"};
+    if (m_frames == 0 && std::find(std::begin(kInput), std::end(kInput), command) != std::end(kInput)) stepFrame();
     if (command == "wait") {
         expectArguments(line, 1, "SECONDS");
         stepFrames(framesIn(secondsArgument(line, 0)));

@@ -25,18 +25,20 @@ void playGerms(RunnerSession& session) {
 }
 
 void killGerms(RunnerSession& session) {
-    // Tap each germ while it shows, looking again every tenth of a second.
+    // Tap each germ while it shows, looking again every tenth of a second
+    // (the taps, the wait and the next look in one batch).
+    Dump nodes = session.dump();
     for (int looks = 0; looks < 300; ++looks) {
         bool anyLeft = false;
         std::vector<std::string> taps;
-        for (const DumpNode& node : session.dump()) {
+        for (const DumpNode& node : nodes) {
             if (!isGerm(node) || node.opacity != 255) continue;
             anyLeft = true;
             if (node.scaleX >= 0.8f && node.scaleY >= 0.8f) taps.push_back(tapAt(node));
         }
         if (!anyLeft) break;
         taps.push_back("wait 0.1");
-        session.send(taps);
+        nodes = session.dumpAfter(taps);
     }
 }
 

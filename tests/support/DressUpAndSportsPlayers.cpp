@@ -89,16 +89,15 @@ bool inFlight(const DumpNode& node) {
 } // namespace
 
 void tapStarterBall(RunnerSession& session) {
-    const std::string ball = sportWord(session.dump()) + "_Ball_Game.png";
+    Dump nodes = session.dump();
+    const std::string ball = sportWord(nodes) + "_Ball_Game.png";
     // It jumps in from the thrower and lies still where the hand points.
     const DumpNode* starter = nullptr;
-    Dump nodes;
     for (int looks = 0; looks < 200 && !starter && session.ok(); ++looks) {
-        nodes = session.dump();
         starter = findNode(nodes, [&](const DumpNode& n) {
             return n.content == ball && n.z == kStarterZ && n.visible && n.actions == 0 && n.scaleX >= 1;
         });
-        if (!starter) session.send("frames 3");
+        if (!starter) nodes = session.dumpAfter({"frames 3"});
     }
     ASSERT_NE(starter, nullptr) << "no StarterBall came to rest";
     session.send(tapAt(*starter));
@@ -106,11 +105,12 @@ void tapStarterBall(RunnerSession& session) {
 }
 
 void tapBallsUntilTimeUp(RunnerSession& session) {
-    const std::string word = sportWord(session.dump());
+    // Each round of taps and the next look go in one batch.
+    Dump nodes = session.dump();
+    const std::string word = sportWord(nodes);
     const std::string ball = word + "_Ball_Game.png";
     const std::string bomb = word + "_Bomb.png";
     for (int looks = 0; looks < 6000 && session.ok() && !timeUp(session); ++looks) {
-        const Dump nodes = session.dump();
         std::vector<const DumpNode*> bombs;
         for (const DumpNode& node : nodes)
             if (node.content == bomb && inFlight(node)) bombs.push_back(&node);
@@ -125,7 +125,7 @@ void tapBallsUntilTimeUp(RunnerSession& session) {
             if (!nearBomb) taps.push_back(tapAt(node));
         }
         taps.push_back("frames 2");
-        session.send(taps);
+        nodes = session.dumpAfter(taps);
     }
 }
 

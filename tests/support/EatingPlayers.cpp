@@ -59,19 +59,21 @@ void playFeeding(RunnerSession& session, bool tutorialOnly) {
 
 bool wishedFoodToPlate(RunnerSession& session) {
     bool spotted = false;
+    // Each move and the next look go in one batch.
+    Dump nodes = session.dump();
     for (int moves = 0; moves < 3000 && session.ok() && !timeUp(session); ++moves) {
-        const FeedingView view = readFeeding(session.dump());
+        const FeedingView view = readFeeding(nodes);
         if (view.foodOnPlate) {
             return true;
         } else if (view.wish > 0 && !view.wishedThumbs.empty() && !spotted) {
-            session.run("wait 0.25");
+            nodes = session.dumpAfter({"wait 0.25"});
             spotted = true;
         } else if (view.wish > 0 && !view.wishedThumbs.empty()) {
             const auto [x, y] = view.wishedThumbs.front();
-            session.run("tap " + std::to_string(x) + " " + std::to_string(y) + "\nwait 0.1");
+            nodes = session.dumpAfter({"tap " + std::to_string(x) + " " + std::to_string(y), "wait 0.1"});
             spotted = false;
         } else {
-            session.run("wait 0.1");
+            nodes = session.dumpAfter({"wait 0.1"});
         }
     }
     return false;
@@ -106,23 +108,30 @@ Fruit readRace(const Dump& nodes) {
 
 // A drag of 0.3 s, five bites a second.
 void playRace(RunnerSession& session, bool tutorialOnly) {
+    // Each move and the next look go in one batch; what the move printed is
+    // the end of the log.
+    Dump nodes = session.dump();
+    auto move = [&](const std::vector<std::string>& commands) {
+        const std::size_t from = session.log.size();
+        nodes = session.dumpAfter(commands);
+        return session.log.substr(from);
+    };
     for (int moves = 0; moves < 3000 && session.ok() && !timeUp(session); ++moves) {
-        switch (readRace(session.dump())) {
+        switch (readRace(nodes)) {
         case Fruit::OnPlate: {
-            const std::string out = session.run("tap 384 100\nwait 0.17");
-            if (tutorialOnly && out.find("\"Bite.m4a\"") != std::string::npos &&
-                readRace(session.dump()) != Fruit::OnPlate)
+            const std::string out = move({"tap 384 100", "wait 0.17"});
+            if (tutorialOnly && out.find("\"Bite.m4a\"") != std::string::npos && readRace(nodes) != Fruit::OnPlate)
                 return;
             break;
         }
         case Fruit::InBasket: {
             // Before Go the touch is off: look again later.
-            const std::string out = session.run("drag 635 200 384 120 0.3\nwait 0.05");
-            if (out.find("\"FruitGoingToPlate.m4a\"") == std::string::npos) session.run("wait 0.2");
+            const std::string out = move({"drag 635 200 384 120 0.3", "wait 0.05"});
+            if (out.find("\"FruitGoingToPlate.m4a\"") == std::string::npos) move({"wait 0.2"});
             break;
         }
         case Fruit::Elsewhere:
-            session.run("wait 0.1");
+            move({"wait 0.1"});
             break;
         }
     }

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <numbers>
 #include <sstream>
 #include <tuple>
@@ -52,10 +54,19 @@ public:
     int integer() {
         int value = 0;
         if (!m_ok) return value;
+        if (shortInteger(value)) return value;
         const auto [end, ec] = std::from_chars(m_at, m_end, value);
         if (ec != std::errc()) m_ok = false;
         m_at = end;
         return value;
+    }
+    // Takes `text` when the line goes on with it; else leaves the line as it was.
+    bool skip(std::string_view text) {
+        if (!m_ok || static_cast<std::size_t>(m_end - m_at) < text.size() ||
+            std::memcmp(m_at, text.data(), text.size()) != 0)
+            return false;
+        m_at += text.size();
+        return true;
     }
     bool peek(char c) const { return m_ok && m_at != m_end && *m_at == c; }
     // A quoted text with \" \\ and \n escapes, without its quotes.
@@ -87,11 +98,59 @@ private:
     float floatValue(bool nonFiniteToo) {
         float value = 0;
         if (!m_ok) return value;
+        if (shortDecimal(value)) return value;
         const auto [end, ec] = std::from_chars(m_at, m_end, value);
         if (ec != std::errc() || std::fpclassify(value) == FP_SUBNORMAL || (!nonFiniteToo && !std::isfinite(value)))
             m_ok = false;
         m_at = end;
         return value;
+    }
+
+    // Most numbers of a dump are short: "-12", "0.65", "565.5". One of at
+    // most seven digits, without an exponent, is its digits over a power of
+    // ten, both exact as floats; their quotient in double precision, rounded
+    // to a float, is the nearest float, as from_chars gives. Anything else
+    // (and whatever comes after the digits that would go on with a number)
+    // is left to from_chars: false, nothing taken.
+    bool shortDecimal(float& value) {
+        static constexpr double kPowersOfTen[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
+        const char* at = m_at;
+        const bool negative = at != m_end && *at == '-';
+        at += negative;
+        uint64_t digits = 0; // wraps harmlessly past seven digits, which are refused
+        int count = 0;
+        int fractionDigits = 0;
+        for (; at != m_end && *at >= '0' && *at <= '9'; ++at, ++count)
+            digits = digits * 10 + (*at - '0');
+        if (count == 0) return false;
+        if (at != m_end && *at == '.') {
+            ++at;
+            for (; at != m_end && *at >= '0' && *at <= '9'; ++at, ++fractionDigits)
+                digits = digits * 10 + (*at - '0');
+            if (fractionDigits == 0) return false;
+            count += fractionDigits;
+        }
+        if (count > 7 || fractionDigits > 7 || (at != m_end && (*at == 'e' || *at == 'E' || *at == '.'))) return false;
+        const float magnitude = static_cast<float>(static_cast<double>(digits) / kPowersOfTen[fractionDigits]);
+        value = negative ? -magnitude : magnitude;
+        m_at = at;
+        return true;
+    }
+
+    // An int of at most nine digits, which can't overflow; longer ones are
+    // left to from_chars.
+    bool shortInteger(int& value) {
+        const char* at = m_at;
+        const bool negative = at != m_end && *at == '-';
+        at += negative;
+        int64_t digits = 0; // ten digits at most, which it holds
+        int count = 0;
+        for (; at != m_end && *at >= '0' && *at <= '9' && count < 10; ++at, ++count)
+            digits = digits * 10 + (*at - '0');
+        if (count == 0 || count > 9) return false;
+        value = static_cast<int>(negative ? -digits : digits);
+        m_at = at;
+        return true;
     }
 
     const char* m_at;
@@ -131,8 +190,7 @@ std::optional<DumpNode> parseDumpLine(std::string_view line) {
     in.literal(" z=");
     node.z = in.integer();
     in.literal(" visible=");
-    const std::string visible = in.word();
-    node.visible = visible == "true";
+    node.visible = in.skip("true") || !in.literal("false");
     in.literal(" opacity=");
     node.opacity = in.integer();
     in.literal(" ");
@@ -146,7 +204,7 @@ std::optional<DumpNode> parseDumpLine(std::string_view line) {
         in.literal(" ");
         node.state = in.word();
     }
-    if (!in.atEnd() || (visible != "true" && visible != "false")) return std::nullopt;
+    if (!in.atEnd()) return std::nullopt;
     return node;
 }
 
@@ -188,9 +246,10 @@ Shape shapeOf(const DumpNode& node, const ImageSizes& sizes) {
 Affine nodeToParent(const DumpNode& node, const Shape& shape) {
     const float anchorInX = shape.anchorX * shape.width;
     const float anchorInY = shape.anchorY * shape.height;
+    // Most nodes are not turned: cos 0 is 1 and sin 0 is 0 (of its sign) exactly.
     const double radians = static_cast<double>(node.rotation) * std::numbers::pi / 180.0;
-    const float cosR = static_cast<float>(std::cos(radians));
-    const float sinR = static_cast<float>(std::sin(radians));
+    const float cosR = node.rotation == 0 ? 1.0f : static_cast<float>(std::cos(radians));
+    const float sinR = node.rotation == 0 ? static_cast<float>(radians) : static_cast<float>(std::sin(radians));
     // Clockwise on the screen with y up.
     Affine t;
     t.a = cosR * node.scaleX;
@@ -204,36 +263,76 @@ Affine nodeToParent(const DumpNode& node, const Shape& shape) {
     return t;
 }
 
-template <typename EachLine> Dump parseLines(const ImageSizes& sizes, EachLine&& forEachLine) {
-    Dump nodes;
-    std::vector<Affine> toScreen; // each node's, by index
-    std::vector<int> chain;       // the last node at each depth
-    forEachLine([&](std::string_view line) {
-        std::optional<DumpNode> node = parseDumpLine(line);
-        if (!node || static_cast<std::size_t>(node->depth) > chain.size()) return;
-        chain.resize(static_cast<std::size_t>(node->depth));
-        node->parent = chain.empty() ? -1 : chain.back();
-        const DumpNode* parent = node->parent < 0 ? nullptr : &nodes[static_cast<std::size_t>(node->parent)];
-        const Shape shape = shapeOf(*node, sizes);
-        const Affine local = nodeToParent(*node, shape);
-        const Affine world = parent ? toScreen[static_cast<std::size_t>(node->parent)].concat(local) : local;
-        node->shown = (!parent || parent->shown) && node->visible && node->scaleX != 0 && node->scaleY != 0;
-        std::tie(node->screenX, node->screenY) = world.apply(shape.anchorX * shape.width, shape.anchorY * shape.height);
+// What a dump line tells on its own: the node but for its place in the
+// tree, and how it sits in its parent.
+struct LineReading {
+    DumpNode node;
+    Shape shape;
+    Affine local;
+};
+
+std::optional<LineReading> readLine(std::string_view line, const ImageSizes& sizes) {
+    std::optional<DumpNode> node = parseDumpLine(line);
+    if (!node) return std::nullopt;
+    const Shape shape = shapeOf(*node, sizes);
+    const Affine local = nodeToParent(*node, shape);
+    return LineReading{std::move(*node), shape, local};
+}
+
+// The nodes of a dump, each placed under the last node one level up.
+class TreeBuilder {
+public:
+    // `lines`: about how many lines there are, so the lists are made once.
+    explicit TreeBuilder(std::size_t lines) {
+        m_nodes.reserve(lines);
+        m_toScreen.reserve(lines);
+    }
+
+    void add(const LineReading& reading) {
+        if (static_cast<std::size_t>(reading.node.depth) > m_chain.size()) return;
+        m_chain.resize(static_cast<std::size_t>(reading.node.depth));
+        DumpNode& node = m_nodes.emplace_back(reading.node);
+        node.parent = m_chain.empty() ? -1 : m_chain.back();
+        const DumpNode* parent = node.parent < 0 ? nullptr : &m_nodes[static_cast<std::size_t>(node.parent)];
+        const Shape& shape = reading.shape;
+        const Affine world =
+            parent ? m_toScreen[static_cast<std::size_t>(node.parent)].concat(reading.local) : reading.local;
+        node.shown = (!parent || parent->shown) && node.visible && node.scaleX != 0 && node.scaleY != 0;
+        std::tie(node.screenX, node.screenY) = world.apply(shape.anchorX * shape.width, shape.anchorY * shape.height);
         const std::pair<float, float> corners[] = {world.apply(0, 0), world.apply(shape.width, 0),
                                                    world.apply(0, shape.height),
                                                    world.apply(shape.width, shape.height)};
-        node->box = {corners[0].first, corners[0].second, corners[0].first, corners[0].second};
+        node.box = {corners[0].first, corners[0].second, corners[0].first, corners[0].second};
         for (const auto& [x, y] : corners) {
-            node->box.minX = std::min(node->box.minX, x);
-            node->box.minY = std::min(node->box.minY, y);
-            node->box.maxX = std::max(node->box.maxX, x);
-            node->box.maxY = std::max(node->box.maxY, y);
+            node.box.minX = std::min(node.box.minX, x);
+            node.box.minY = std::min(node.box.minY, y);
+            node.box.maxX = std::max(node.box.maxX, x);
+            node.box.maxY = std::max(node.box.maxY, y);
         }
-        chain.push_back(static_cast<int>(nodes.size()));
-        toScreen.push_back(world);
-        nodes.push_back(std::move(*node));
-    });
-    return nodes;
+        m_chain.push_back(static_cast<int>(m_nodes.size() - 1));
+        m_toScreen.push_back(world);
+    }
+    Dump take() { return std::move(m_nodes); }
+
+private:
+    Dump m_nodes;
+    std::vector<Affine> m_toScreen; // each node's, by index
+    std::vector<int> m_chain;       // the last node at each depth
+};
+
+// A node line is at least this long, so a text holds at most its size over
+// this many lines.
+constexpr std::size_t kShortestLine = 64;
+
+// Each line of the text, without its '\n'.
+template <typename Take> void forEachLine(std::string_view text, Take&& take) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        take(text.substr(start, end - start));
+        start = end + 1;
+    }
 }
 
 } // namespace
@@ -272,22 +371,66 @@ const ImageSizes& ImageSizes::shipped() {
 }
 
 Dump parseDump(const std::vector<std::string>& lines, const ImageSizes& sizes) {
-    return parseLines(sizes, [&](auto&& take) {
-        for (const std::string& line : lines)
-            take(line);
-    });
+    TreeBuilder tree(lines.size());
+    for (const std::string& line : lines)
+        if (const std::optional<LineReading> reading = readLine(line, sizes)) tree.add(*reading);
+    return tree.take();
 }
 
 Dump parseDump(std::string_view text, const ImageSizes& sizes) {
-    return parseLines(sizes, [&](auto&& take) {
-        std::size_t start = 0;
-        while (start < text.size()) {
-            std::size_t end = text.find('\n', start);
-            if (end == std::string_view::npos) end = text.size();
-            take(text.substr(start, end - start));
-            start = end + 1;
-        }
+    TreeBuilder tree(text.size() / kShortestLine + 1);
+    forEachLine(text, [&](std::string_view line) {
+        if (const std::optional<LineReading> reading = readLine(line, sizes)) tree.add(*reading);
     });
+    return tree.take();
+}
+
+// The last dump's text, and what each of its lines told (null: no node line),
+// in their order.
+struct DumpReader::Lines {
+    struct Line {
+        std::string_view text;
+        std::shared_ptr<const LineReading> reading;
+    };
+    std::string text;
+    std::vector<Line> lines;
+};
+
+DumpReader::DumpReader(const ImageSizes& sizes) : m_sizes(sizes) {}
+
+DumpReader::~DumpReader() = default;
+
+Dump DumpReader::read(std::string text) {
+    // A line of the last dump is looked for a little way on from where the
+    // last one found was: a frame later, nodes have come and gone here and
+    // there, but the rest stand in the same order.
+    constexpr std::size_t kLinesLookedAhead = 16;
+    auto next = std::make_unique<Lines>();
+    next->text = std::move(text); // before any view into it is taken
+    next->lines.reserve(next->text.size() / kShortestLine + 1);
+    TreeBuilder tree(next->text.size() / kShortestLine + 1);
+    std::size_t from = 0; // in the last dump's lines
+    forEachLine(next->text, [&](std::string_view line) {
+        std::shared_ptr<const LineReading> reading;
+        bool known = false;
+        if (m_last) {
+            const std::vector<Lines::Line>& last = m_last->lines;
+            for (std::size_t i = from; i < last.size() && i < from + kLinesLookedAhead; ++i)
+                if (last[i].text == line) {
+                    reading = last[i].reading;
+                    known = true;
+                    from = i + 1;
+                    break;
+                }
+        }
+        if (!known)
+            if (std::optional<LineReading> read = readLine(line, m_sizes))
+                reading = std::make_shared<const LineReading>(std::move(*read));
+        if (reading) tree.add(*reading);
+        next->lines.push_back({line, std::move(reading)});
+    });
+    m_last = std::move(next);
+    return tree.take();
 }
 
 const DumpNode* findNode(const Dump& nodes, const std::function<bool(const DumpNode&)>& match) {

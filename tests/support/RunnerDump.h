@@ -7,6 +7,7 @@
 // that find what a player looks for there.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -84,6 +85,24 @@ std::optional<DumpNode> parseDumpLine(std::string_view line);
 // parent's box.
 Dump parseDump(const std::vector<std::string>& lines, const ImageSizes& sizes = ImageSizes::shipped());
 Dump parseDump(std::string_view text, const ImageSizes& sizes = ImageSizes::shipped());
+
+// Reads dump after dump, each line only once while it stays: a dump is
+// mostly the lines of the one before (the same scene a frame later), and a
+// line is read far slower than it is looked up. Gives what parseDump gives.
+class DumpReader {
+public:
+    explicit DumpReader(const ImageSizes& sizes = ImageSizes::shipped());
+    ~DumpReader();
+    DumpReader(const DumpReader&) = delete;
+    DumpReader& operator=(const DumpReader&) = delete;
+
+    Dump read(std::string text);
+
+private:
+    struct Lines;
+    const ImageSizes& m_sizes;
+    std::unique_ptr<Lines> m_last; // only the last dump's: what it holds is bounded
+};
 
 const DumpNode* findNode(const Dump& nodes, const std::function<bool(const DumpNode&)>& match);
 // The first node showing `image` (or text).

@@ -138,10 +138,8 @@ std::vector<std::string> cancelledDrag(double x1, double y1, double x2, double y
 
 Dump frameUntil(RunnerSession& session, const std::function<bool(const Dump&)>& ready, int maxFrames) {
     Dump nodes = session.dump();
-    for (int frames = 0; !ready(nodes) && frames < maxFrames && session.ok(); ++frames) {
-        session.send("frames 1");
-        nodes = session.dump();
-    }
+    for (int frames = 0; !ready(nodes) && frames < maxFrames && session.ok(); ++frames)
+        nodes = session.dumpAfter({"frames 1"});
     EXPECT_TRUE(ready(nodes)) << "waited " << maxFrames << " frames";
     return nodes;
 }
@@ -180,14 +178,15 @@ RoundResult readResult(RunnerSession& session) {
 }
 
 RoundResult awaitResult(RunnerSession& session, double maxSeconds) {
+    // Each wait and the next look go in one batch.
+    Dump nodes = session.dump();
     for (double waited = 0; waited <= maxSeconds && session.ok(); waited += 0.5) {
-        const Dump nodes = session.dump();
         if (std::any_of(nodes.begin(), nodes.end(), isVerdict)) {
             // The third star lands 1.5 s after the pop-up opens.
             session.send("wait 1.6");
             return readResult(session);
         }
-        session.send("wait 0.5");
+        nodes = session.dumpAfter({"wait 0.5"});
     }
     return {};
 }

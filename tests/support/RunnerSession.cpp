@@ -105,15 +105,18 @@ double RunnerSession::deadline() const {
 }
 
 std::vector<DumpNode> RunnerSession::dump() {
-    return parseDump(exchange({}, true));
+    return dumpAfter({});
 }
 
 std::vector<DumpNode> RunnerSession::dumpAfter(const std::vector<std::string>& commands) {
-    return parseDump(exchange(commands, true));
+    std::string text;
+    exchange(commands, &text);
+    return m_dumps.read(std::move(text));
 }
 
-std::vector<std::string> RunnerSession::exchange(const std::vector<std::string>& commands, bool thenDump) {
+std::vector<std::string> RunnerSession::exchange(const std::vector<std::string>& commands, std::string* dumpText) {
     if (!ok()) return {};
+    const bool thenDump = dumpText != nullptr;
     std::vector<std::string> batch = commands;
     if (m_watch.sending && (!thenDump || !batch.empty())) m_watch.sending(batch);
     if (thenDump) batch.push_back("dump");
@@ -134,7 +137,13 @@ std::vector<std::string> RunnerSession::exchange(const std::vector<std::string>&
             if (line.size() >= ending.size() && line.compare(line.size() - ending.size(), ending.size(), ending) == 0)
                 return lines;
             inDump = inDump || (thenDump && line.rfind("Scene tag=", 0) == 0);
-            if (!inDump) keep(line);
+            if (inDump) {
+                // In one text: a dump has a line for every node, and is read thousands of times a round.
+                dumpText->append(line);
+                dumpText->push_back('\n');
+                continue;
+            }
+            keep(line);
             lines.push_back(line);
         }
     }

@@ -57,7 +57,7 @@ public:
     // Runs the commands and returns the lines they printed; nothing once the
     // runner has gone (the first batch it did not finish fails the test), or
     // while the session is held.
-    std::vector<std::string> send(const std::vector<std::string>& commands) { return exchange(commands, false); }
+    std::vector<std::string> send(const std::vector<std::string>& commands) { return exchange(commands, nullptr); }
     std::vector<std::string> send(const std::string& command) { return send(std::vector<std::string>{command}); }
     // The same for commands one a line; the printed lines each end in '\n'.
     std::string run(const std::string& lines);
@@ -105,7 +105,9 @@ private:
         return options;
     }
     bool running() const { return m_pid > 0 && m_in >= 0 && m_out >= 0 && m_endReason.empty(); }
-    std::vector<std::string> exchange(const std::vector<std::string>& commands, bool thenDump);
+    // The commands in one batch, then `dump` when `dumpText` is given: the
+    // dump's lines go there, and the lines printed before it are returned.
+    std::vector<std::string> exchange(const std::vector<std::string>& commands, std::string* dumpText);
     bool writeAll(const std::string& text);
     // False at the end of the output, or past the deadline (hung() then).
     bool readLine(std::string& line, double deadline);
@@ -128,6 +130,7 @@ private:
     bool m_held = false;
     RunnerWatch m_watch;
     std::size_t m_sceneStart = 0;
+    DumpReader m_dumps;
 };
 
 } // namespace runner

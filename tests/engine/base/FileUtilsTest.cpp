@@ -11,6 +11,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using engine::FileStamp;
 using engine::FileUtils;
 
 class FileUtilsTest : public ::testing::Test {
@@ -51,6 +52,58 @@ TEST_F(FileUtilsTest, SearchPathsAreTriedInOrder) {
     }
     EXPECT_EQ(files.readFile("images/both.png"), std::optional<std::string>("first"));
     EXPECT_EQ(files.readFile("missing.png"), std::nullopt);
+}
+
+// A name is looked up once while the search paths stay, and anew when they
+// change; an absolute name (a file the game may write) is looked at each time.
+TEST_F(FileUtilsTest, LookupsFollowTheSearchPathsAndAbsoluteNamesTheDisk) {
+    const std::string first = (root / "first" / "images" / "both.png").string();
+    const std::string second = (root / "second" / "images" / "both.png").string();
+    EXPECT_EQ(files.fullPathForFilename("images/both.png"), first);
+    files.setSearchPaths({(root / "second").string()});
+    EXPECT_EQ(files.fullPathForFilename("images/both.png"), second);
+    EXPECT_EQ(files.readFile("images/both.png"), std::optional<std::string>("second"));
+    EXPECT_EQ(files.fullPathForFilename("later.txt"), "");
+    std::ofstream(root / "second" / "later.txt") << "new";
+    files.setSearchPaths({(root / "first").string(), (root / "second").string()});
+    EXPECT_EQ(files.fullPathForFilename("later.txt"), (root / "second" / "later.txt").string());
+
+    const std::string absolute = (root / "written.txt").string();
+    EXPECT_EQ(files.fullPathForFilename(absolute), "");
+    std::ofstream(absolute) << "now";
+    EXPECT_EQ(files.fullPathForFilename(absolute), absolute);
+    EXPECT_EQ(files.readFile(absolute), std::optional<std::string>("now"));
+    fs::remove(absolute);
+    EXPECT_EQ(files.readFile(absolute), std::nullopt);
+}
+
+// A stamp tells a file unchanged without reading it only when the file had
+// settled before: one written just now may change again within the clock's
+// tick, as its rewrite here (same size) may well do.
+TEST_F(FileUtilsTest, StampsOfSettledFilesOnlyVouchForTheirContent) {
+    FileStamp read;
+    files.setSearchPaths({GRUBBLESTOMPS_TEST_RESOURCES});
+    ASSERT_TRUE(files.readFile("image-sizes.tsv", &read));
+    const std::optional<FileStamp> shipped = files.stampOf("image-sizes.tsv");
+    ASSERT_TRUE(shipped);
+    EXPECT_TRUE(shipped->settled);
+    EXPECT_TRUE(shipped->sameAs(read));
+    EXPECT_FALSE(files.stampOf("missing.png"));
+
+    // A copy is another file.
+    fs::copy_file(fs::path(GRUBBLESTOMPS_TEST_RESOURCES) / "image-sizes.tsv", root / "image-sizes.tsv");
+    files.setSearchPaths({root.string()});
+    const std::optional<FileStamp> copy = files.stampOf("image-sizes.tsv");
+    ASSERT_TRUE(copy);
+    EXPECT_FALSE(copy->sameAs(*shipped));
+    EXPECT_FALSE(copy->settled);
+
+    std::ofstream(root / "fresh.txt") << "one";
+    FileStamp fresh;
+    EXPECT_EQ(files.readFile("fresh.txt", &fresh), std::optional<std::string>("one"));
+    EXPECT_FALSE(fresh.settled);
+    std::ofstream(root / "fresh.txt") << "two";
+    EXPECT_EQ(files.readFile("fresh.txt"), std::optional<std::string>("two"));
 }
 
 TEST_F(FileUtilsTest, WritableDirectoryIsCreatedAndEndsWithASeparator) {

@@ -225,6 +225,32 @@ TEST_F(ParticleFileTest, NumbersTooLargeForAnIntAreNotConvertedToOne) {
     }
 }
 
+// Systems made from one file again take its settings as the first did, not
+// what the game changed in one made before; a file's unknown emitter type
+// is told for each system made from it.
+TEST_F(ParticleFileTest, EachSystemOfAFileStartsFromTheFilesSettings) {
+    std::map<std::string, double> numbers = simpleEmitter();
+    numbers["emitterType"] = 7;
+    const std::string text = plistText(numbers);
+    CollectingLogSink logs;
+    auto first = load("again.plist", text);
+    ASSERT_TRUE(first);
+    first->setStartSize(99);
+    first->setEndSizeVar(3);
+    first->setBlendAdditive(true);
+    for (int i = 0; i < 2; ++i) {
+        auto next = load("again.plist", text);
+        ASSERT_TRUE(next);
+        EXPECT_FLOAT_EQ(next->startSize(), 20);
+        EXPECT_FLOAT_EQ(next->endSizeVar(), 0);
+        EXPECT_FALSE(next->isBlendAdditive());
+        EXPECT_FLOAT_EQ(next->emissionRate(), 1);
+        EXPECT_EQ(next->emitterMode(), ParticleSystem::EmitterMode::Gravity);
+    }
+    EXPECT_EQ(logs.countContaining("unknown emitterType 7"), 3u);
+    EXPECT_FLOAT_EQ(first->startSize(), 99);
+}
+
 TEST_F(ParticleFileTest, MissingOrBadFileGivesNullWithALogLine) {
     struct Case {
         const char* name;

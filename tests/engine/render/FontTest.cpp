@@ -108,6 +108,27 @@ TEST_F(TextSurfaceTest, WrapsToTheWidthAndMeasuresWhatItRenders) {
     }
 }
 
+// A text measured again is measured for its font and width, as rendered.
+TEST_F(TextSurfaceTest, MeasuresTheSameTextAgainByFontAndWidth) {
+    TTF_Font* larger = FontCache::shared().fallbackFont(32);
+    ASSERT_NE(font, nullptr);
+    ASSERT_NE(larger, nullptr);
+    auto rendered = [](TTF_Font* f, const std::string& text, float width) {
+        SDL_Surface* surface = engine::renderTextSurface(f, text, width, TextAlignment::Left, {0, 0, 0, 255});
+        const Size size(static_cast<float>(surface->w), static_cast<float>(surface->h));
+        SDL_FreeSurface(surface);
+        return size;
+    };
+    const std::string text = "Several words that cannot fit on one line";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(engine::measureText(font, text, 0), rendered(font, text, 0));
+        EXPECT_EQ(engine::measureText(font, text, 100), rendered(font, text, 100));
+        EXPECT_EQ(engine::measureText(larger, text, 100), rendered(larger, text, 100));
+        EXPECT_EQ(engine::measureText(larger, text + "!", 100), rendered(larger, text + "!", 100));
+    }
+}
+
 // SDL_ttf draws an underscore or a descender below the font's declared
 // height at some sizes (DejaVu Sans 12 pt: height 14, 15 rows rendered). The
 // block keeps every row a line renders, and measures what it renders.

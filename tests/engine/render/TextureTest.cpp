@@ -8,6 +8,9 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include <fstream>
 
 using engine::Color4B;
@@ -195,6 +198,37 @@ TEST_F(TextureCacheTest, RemoveUnusedKeepsHeldTexturesAndSpritesKeepTheirsAfterR
     Texture2D* again = cache.addImage("real.png");
     EXPECT_NE(again, held.get());
     EXPECT_NE(again->id(), held->id());
+}
+
+// Freeing the unused ones among many, in any pattern, keeps every held one
+// found under its own name, and lets the others be made anew.
+TEST_F(TextureCacheTest, FreeingTheUnusedKeepsEachHeldOneUnderItsName) {
+    constexpr int kImages = 12;
+    auto name = [](int i) { return "image" + std::to_string(i) + ".png"; };
+    for (auto held : {std::function<bool(int)>([](int i) { return i % 3 == 0; }),
+                      std::function<bool(int)>([](int i) { return i >= kImages - 2; }),
+                      std::function<bool(int)>([](int i) { return i < 2 || i == 7; })}) {
+        cache.removeAllTextures();
+        std::vector<RefPtr<Texture2D>> holds;
+        std::vector<uint64_t> ids;
+        for (int i = 0; i < kImages; ++i) {
+            Texture2D* texture = cache.addImage(name(i));
+            ids.push_back(texture->id());
+            if (held(i)) holds.emplace_back(texture);
+        }
+        cache.removeUnusedTextures();
+        EXPECT_EQ(cache.textureCount(), holds.size());
+        cache.removeUnusedTextures(); // nothing more to free
+        EXPECT_EQ(cache.textureCount(), holds.size());
+        for (int i = 0; i < kImages; ++i) {
+            SCOPED_TRACE(name(i));
+            EXPECT_EQ(Texture2D::isLive(ids[static_cast<std::size_t>(i)]), held(i));
+            Texture2D* again = cache.addImage(name(i));
+            EXPECT_EQ(again->fileName(), name(i));
+            EXPECT_EQ(again->id() == ids[static_cast<std::size_t>(i)], held(i));
+        }
+        EXPECT_EQ(cache.textureCount(), static_cast<std::size_t>(kImages));
+    }
 }
 
 TEST_F(TextureCacheTest, SpritesFramesAndAnimationsKeepTheirTexturesAndSpritesStillDraw) {

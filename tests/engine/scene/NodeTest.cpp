@@ -5,6 +5,7 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,6 +55,40 @@ TEST_F(NodeTest, BoundingBoxUnderAnchorScaleAndRotation) {
         node->setScale(c.scaleX, c.scaleY);
         node->setRotation(c.rotation);
         expectRect(node->boundingBox(), c.box, c.name);
+    }
+}
+
+// A node's transform follows every change after it was last asked for: it
+// matches that of a node given the same values without being asked before.
+TEST_F(NodeTest, TransformFollowsEveryChange) {
+    using Change = void (*)(Node&);
+    const Change changes[] = {
+        [](Node& n) { n.setPosition(30, -40); },
+        [](Node& n) { n.setAnchorPoint(Point(0.25f, 1)); },
+        [](Node& n) { n.setIgnoreAnchorPointForPosition(true); },
+        [](Node& n) { n.setContentSize(Size(50, 20)); },
+        [](Node& n) { n.setScale(2); },
+        [](Node& n) { n.setScale(0.5f, 3); },
+        [](Node& n) { n.setScaleX(-1); },
+        [](Node& n) { n.setScaleY(4); },
+        [](Node& n) { n.setRotation(30); },
+    };
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        SCOPED_TRACE(i);
+        RefPtr<Node> asked = makeRef<Node>();
+        RefPtr<Node> fresh = makeRef<Node>();
+        for (Node* n : {asked.get(), fresh.get()}) {
+            n->setContentSize(Size(10, 10));
+            n->setAnchorPoint(Point(0.5f, 0.5f));
+        }
+        (void)asked->nodeToParentTransform();
+        (void)asked->boundingBox();
+        changes[i](*asked);
+        changes[i](*fresh);
+        const AffineTransform a = asked->nodeToParentTransform();
+        const AffineTransform b = fresh->nodeToParentTransform();
+        EXPECT_TRUE(a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty);
+        EXPECT_EQ(asked->boundingBox(), fresh->boundingBox());
     }
 }
 
