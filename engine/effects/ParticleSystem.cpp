@@ -15,6 +15,10 @@
 #include <numbers>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 namespace engine {
 
 // A particle file as last read, parsed, with its embedded image decoded on
@@ -33,6 +37,33 @@ struct ParticleDefinition {
 };
 
 namespace {
+
+// Every life less `seconds`, four at a time where the machine can.
+void countDown(float* lives, std::size_t count, float seconds) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128 step = _mm_set1_ps(seconds);
+    for (; i + 4 <= count; i += 4)
+        _mm_storeu_ps(lives + i, _mm_sub_ps(_mm_loadu_ps(lives + i), step));
+#endif
+    for (; i < count; ++i)
+        lives[i] -= seconds;
+}
+
+// The first life that has run out (at or below zero), or `count`.
+std::size_t firstEnded(const float* lives, std::size_t count) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128 zero = _mm_setzero_ps();
+    for (; i + 4 <= count; i += 4) {
+        const int ended = _mm_movemask_ps(_mm_cmple_ps(_mm_loadu_ps(lives + i), zero));
+        if (ended) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(ended)));
+    }
+#endif
+    for (; i < count; ++i)
+        if (lives[i] <= 0) return i;
+    return count;
+}
 
 const char* const kUpdateScheduleName = "ParticleSystem.update";
 // More particles than this in one system is a broken file, not an effect.
@@ -180,6 +211,8 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
     loadTexture(*definition);
     m_particles.reserve(static_cast<std::size_t>(m_maxParticles));
     m_lifeLeftSeconds.reserve(static_cast<std::size_t>(m_maxParticles));
+    // Room for every step a system can wait undrawn: stepping it grows nothing.
+    m_pendingStepSeconds.reserve(kPendingStepLimit);
     return true;
 }
 
@@ -410,13 +443,12 @@ void ParticleSystem::update(float dtSeconds) {
     // close up behind it.
     const std::size_t count = m_lifeLeftSeconds.size();
     float* const lives = m_lifeLeftSeconds.data();
-    std::size_t i = 0;
-    while (i < count && !((lives[i] -= dtSeconds) <= 0))
-        ++i;
+    countDown(lives, count, dtSeconds);
+    std::size_t i = firstEnded(lives, count);
     if (i < count) {
         std::size_t kept = i;
         for (++i; i < count; ++i) {
-            if ((lives[i] -= dtSeconds) <= 0) continue;
+            if (lives[i] <= 0) continue;
             lives[kept] = lives[i];
             m_particles[kept] = m_particles[i];
             ++kept;

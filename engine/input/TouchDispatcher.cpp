@@ -71,6 +71,18 @@ struct TouchDispatcher::Impl {
     bool removeAllPending = false;
     uint64_t nextOrder = 1;
 
+    // What a dispatch copies and collects, one set per depth of dispatches
+    // within dispatches, emptied at the end of each and kept with its room
+    // for the next: a touch allocates no lists once the first have been made.
+    struct DispatchScratch {
+        std::vector<std::shared_ptr<Handler>> targeted;
+        std::vector<std::shared_ptr<Handler>> standard;
+        std::vector<RefPtr<Touch>> keep;
+        TouchSet remaining;
+    };
+    std::vector<std::unique_ptr<DispatchScratch>> scratch;
+    std::size_t dispatchDepth = 0;
+
     static bool dispatchedBefore(const std::shared_ptr<Handler>& a, const std::shared_ptr<Handler>& b) {
         if (a->priority != b->priority) return a->priority < b->priority;
         return a->order > b->order;
@@ -286,17 +298,33 @@ void TouchDispatcher::dispatch(TouchPhase phase, const TouchSet& touches) {
         Impl::tidy(m_impl->standard);
     }
     m_impl->dispatching = true;
+    if (m_impl->scratch.size() <= m_impl->dispatchDepth)
+        m_impl->scratch.push_back(std::make_unique<Impl::DispatchScratch>());
+    Impl::DispatchScratch& scratch = *m_impl->scratch[m_impl->dispatchDepth];
+    ++m_impl->dispatchDepth;
+    // Emptied when the dispatch is over, last made first, before the
+    // released owners go (as locals of this call would be).
+    struct EmptyScratch {
+        Impl& impl;
+        Impl::DispatchScratch& lists;
+        ~EmptyScratch() {
+            lists.remaining.clear();
+            lists.keep.clear();
+            lists.standard.clear();
+            lists.targeted.clear();
+            --impl.dispatchDepth;
+        }
+    } emptyScratch{*m_impl, scratch};
     // Snapshots: handlers see the lists as they were when the dispatch began;
     // the shared pointers keep removed handlers (and their owners) alive until
     // the dispatch is over.
-    auto targeted = m_impl->targeted.handlers;
-    auto standard = m_impl->standard.handlers;
-    std::vector<RefPtr<Touch>> keep;
-    keep.reserve(touches.size());
+    auto& targeted = scratch.targeted;
+    auto& standard = scratch.standard;
+    targeted.assign(m_impl->targeted.handlers.begin(), m_impl->targeted.handlers.end());
+    standard.assign(m_impl->standard.handlers.begin(), m_impl->standard.handlers.end());
     for (Touch* touch : touches)
-        if (touch) keep.emplace_back(touch);
-    TouchSet remaining;
-    remaining.reserve(touches.size());
+        if (touch) scratch.keep.emplace_back(touch);
+    TouchSet& remaining = scratch.remaining;
 
     for (Touch* touch : touches) {
         if (!touch) continue;

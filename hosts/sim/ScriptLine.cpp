@@ -1,5 +1,7 @@
 #include "hosts/sim/ScriptLine.h"
 
+#include <stdexcept>
+
 namespace {
 
 bool isBlankChar(char c) {
@@ -35,14 +37,9 @@ std::string_view withoutComment(std::string_view text) {
 
 } // namespace
 
-ScriptLine::ScriptLine(std::string_view text) : m_text(withoutComment(text)) {
-    // Counted first, so each list is made once: a script has a line for
-    // every frame of a drag.
-    std::size_t words = 0;
-    for (std::size_t at = 0; at < m_text.size(); ++at)
-        words += !isBlankChar(m_text[at]) && (at == 0 || isBlankChar(m_text[at - 1]));
-    m_words.reserve(words);
-    m_wordEnds.reserve(words);
+void ScriptLine::assign(std::string_view text) {
+    m_text.assign(withoutComment(text));
+    m_count = 0;
     std::size_t i = 0;
     while (i < m_text.size()) {
         while (i < m_text.size() && isBlankChar(m_text[i]))
@@ -51,14 +48,24 @@ ScriptLine::ScriptLine(std::string_view text) : m_text(withoutComment(text)) {
         std::size_t start = i;
         while (i < m_text.size() && !isBlankChar(m_text[i]))
             ++i;
-        m_words.emplace_back(m_text.substr(start, i - start));
-        m_wordEnds.push_back(i);
+        if (m_count == m_words.size()) {
+            m_words.emplace_back();
+            m_wordEnds.emplace_back();
+        }
+        m_words[m_count].assign(m_text, start, i - start);
+        m_wordEnds[m_count] = i;
+        ++m_count;
     }
+}
+
+const std::string& ScriptLine::argument(std::size_t index) const {
+    if (index + 1 >= m_count) throw std::out_of_range("script line has no argument " + std::to_string(index));
+    return m_words[index + 1];
 }
 
 std::string ScriptLine::restAfter(std::size_t words) const {
     if (words == 0) return std::string(trim(m_text));
-    if (words > m_wordEnds.size()) return {};
+    if (words > m_count) return {};
     return std::string(trim(std::string_view(m_text).substr(m_wordEnds[words - 1])));
 }
 

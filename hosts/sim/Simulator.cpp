@@ -138,10 +138,11 @@ int Simulator::run(std::istream& script, const std::string& scriptName) {
     std::string text;
     int lineNumber = 0;
     bool goOn = true;
+    ScriptLine line; // one for all lines: its room is kept
     while (goOn && std::getline(script, text)) {
         ++lineNumber;
         try {
-            ScriptLine line(text);
+            line.assign(text);
             if (!line.isBlank()) goOn = execute(line);
         } catch (const ScriptError& error) {
             std::fflush(stdout);
