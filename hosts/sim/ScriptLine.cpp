@@ -38,22 +38,29 @@ std::string_view withoutComment(std::string_view text) {
 } // namespace
 
 void ScriptLine::assign(std::string_view text) {
-    m_text.assign(withoutComment(text));
+    // Only a line with a '#' can have a comment to cut.
+    if (text.find('#') == std::string_view::npos)
+        m_text.assign(text);
+    else
+        m_text.assign(withoutComment(text));
     m_count = 0;
-    std::size_t i = 0;
-    while (i < m_text.size()) {
-        while (i < m_text.size() && isBlankChar(m_text[i]))
-            ++i;
-        if (i >= m_text.size()) break;
-        std::size_t start = i;
-        while (i < m_text.size() && !isBlankChar(m_text[i]))
-            ++i;
+    // Read through pointers of its own: writing the words' characters could
+    // otherwise be taken to change m_text's size and start on every step.
+    const char* const begin = m_text.data();
+    const char* const end = begin + m_text.size();
+    for (const char* p = begin;;) {
+        while (p != end && isBlankChar(*p))
+            ++p;
+        if (p == end) break;
+        const char* const start = p;
+        while (p != end && !isBlankChar(*p))
+            ++p;
         if (m_count == m_words.size()) {
             m_words.emplace_back();
             m_wordEnds.emplace_back();
         }
-        m_words[m_count].assign(m_text, start, i - start);
-        m_wordEnds[m_count] = i;
+        m_words[m_count].assign(start, static_cast<std::size_t>(p - start));
+        m_wordEnds[m_count] = static_cast<std::size_t>(p - begin);
         ++m_count;
     }
 }

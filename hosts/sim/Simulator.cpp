@@ -25,8 +25,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -163,61 +165,114 @@ int Simulator::run(std::istream& script, const std::string& scriptName) {
     return 0;
 }
 
+namespace {
+
+enum class Command {
+    Frames,
+    Move,
+    Wait,
+    Tap,
+    Down,
+    Up,
+    Dump,
+    Drag,
+    Cancel,
+    Back,
+    Shot,
+    StoreSet,
+    Store,
+    Echo,
+    Quit,
+    Pause,
+    Resume,
+    Surface,
+    Java
+};
+
+// Every command by name, the most frequent in scripts first (a drag's
+// frames and moves): each line is looked up here once.
+constexpr std::pair<std::string_view, Command> kCommands[] = {
+    {"frames", Command::Frames}, {"move", Command::Move},     {"wait", Command::Wait},
+    {"tap", Command::Tap},       {"down", Command::Down},     {"up", Command::Up},
+    {"dump", Command::Dump},     {"drag", Command::Drag},     {"cancel", Command::Cancel},
+    {"back", Command::Back},     {"shot", Command::Shot},     {"store-set", Command::StoreSet},
+    {"store", Command::Store},   {"echo", Command::Echo},     {"quit", Command::Quit},
+    {"pause", Command::Pause},   {"resume", Command::Resume}, {"surface", Command::Surface},
+    {"java", Command::Java},
+};
+
+std::optional<Command> commandNamed(std::string_view name) {
+    for (const auto& [known, command] : kCommands)
+        if (known == name) return command;
+    return std::nullopt;
+}
+
+bool isInput(Command c) {
+    return c == Command::Tap || c == Command::Down || c == Command::Move || c == Command::Up || c == Command::Cancel ||
+           c == Command::Drag || c == Command::Back;
+}
+
+} // namespace
+
 bool Simulator::execute(const ScriptLine& line) {
     const std::string& command = line.command();
+    const std::optional<Command> known = commandNamed(command);
+    if (!known) throw ScriptError("unknown command \"" + command + "\"");
 
     // These work before the game starts, so a script can lay out a saved game
     // (store-set) that the launch then reads.
-    if (command == "store-set") {
+    switch (*known) {
+    case Command::StoreSet:
         storeSet(line);
         return true;
-    }
-    if (command == "store") {
+    case Command::Store:
         expectArguments(line, 0, "no arguments");
         listStore();
         return true;
-    }
-    if (command == "echo") {
+    case Command::Echo: {
         std::string text = line.restAfter(1);
         engine::emitEvent(text.empty() ? std::string("echo") : "echo " + text);
         return true;
     }
-    if (command == "quit") {
+    case Command::Quit:
         expectArguments(line, 0, "no arguments");
         startGame();
         return false;
+    default:
+        break;
     }
-
-    // Views, whose lengths are known: a script's every line is looked up here.
-    static constexpr std::string_view kKnown[] = {"wait",   "frames",  "tap",  "down", "move",
-                                                  "up",     "cancel",  "drag", "back", "pause",
-                                                  "resume", "surface", "shot", "dump", "java"};
-    const bool known = std::find(std::begin(kKnown), std::end(kKnown), command) != std::end(kKnown);
-    if (!known) throw ScriptError("unknown command \"" + command + "\"");
 
     startGame();
     // The first scene goes on screen in the first frame; input before it
     // would reach no one, so a script that starts with a touch or the back key
     // gets that frame first.
-    static constexpr std::string_view kInput[] = {"tap", "down", "move", "up", "cancel", "drag", "back"};
-    if (m_frames == 0 && std::find(std::begin(kInput), std::end(kInput), command) != std::end(kInput)) stepFrame();
-    if (command == "wait") {
+    if (m_frames == 0 && isInput(*known)) stepFrame();
+    switch (*known) {
+    case Command::Wait:
         expectArguments(line, 1, "SECONDS");
         stepFrames(framesIn(secondsArgument(line, 0)));
-    } else if (command == "frames") {
+        break;
+    case Command::Frames: {
         expectArguments(line, 1, "N");
         auto count = engine::host::parseInteger(line.argument(0));
         if (!count || *count < 0 || *count > 1'000'000'000)
             throw ScriptError("bad frame count \"" + line.argument(0) + "\"");
         stepFrames(static_cast<uint64_t>(*count));
-    } else if (command == "tap") {
+        break;
+    }
+    case Command::Tap: {
         expectArguments(line, 2, "X Y");
         float x = coordinateArgument(line, 0);
         float y = coordinateArgument(line, 1);
         touch('b', x, y);
         stepFrame();
         touch('e', x, y);
-    } else if (command == "down" || command == "move" || command == "up" || command == "cancel") {
+        break;
+    }
+    case Command::Down:
+    case Command::Move:
+    case Command::Up:
+    case Command::Cancel: {
         if (line.argumentCount() != 2 && line.argumentCount() != 3) throw ScriptError(command + " takes X Y [FINGER]");
         int finger = 0;
         if (line.argumentCount() == 3) {
@@ -225,12 +280,14 @@ bool Simulator::execute(const ScriptLine& line) {
             if (!id || *id < 0 || *id > kMaxFinger) throw ScriptError("bad finger \"" + line.argument(2) + "\"");
             finger = static_cast<int>(*id);
         }
-        touch(command[0] == 'd'   ? 'b'
-              : command[0] == 'm' ? 'm'
-              : command[0] == 'c' ? 'c'
-                                  : 'e',
-              coordinateArgument(line, 0), coordinateArgument(line, 1), finger);
-    } else if (command == "drag") {
+        const char phase = *known == Command::Down     ? 'b'
+                           : *known == Command::Move   ? 'm'
+                           : *known == Command::Cancel ? 'c'
+                                                       : 'e';
+        touch(phase, coordinateArgument(line, 0), coordinateArgument(line, 1), finger);
+        break;
+    }
+    case Command::Drag: {
         expectArguments(line, 5, "X1 Y1 X2 Y2 SECONDS");
         double x1 = coordinateArgument(line, 0);
         double y1 = coordinateArgument(line, 1);
@@ -244,29 +301,41 @@ bool Simulator::execute(const ScriptLine& line) {
             touch('m', static_cast<float>(x1 + (x2 - x1) * t), static_cast<float>(y1 + (y2 - y1) * t));
         }
         touch('e', static_cast<float>(x2), static_cast<float>(y2));
-    } else if (command == "back") {
+        break;
+    }
+    case Command::Back:
         expectArguments(line, 0, "no arguments");
         engine::natives::backKey();
-    } else if (command == "pause") {
+        break;
+    case Command::Pause:
         expectArguments(line, 0, "no arguments");
         engine::natives::pause();
         m_paused = true;
-    } else if (command == "resume") {
+        break;
+    case Command::Resume:
         expectArguments(line, 0, "no arguments");
         m_paused = false;
         engine::natives::resume();
-    } else if (command == "surface") {
+        break;
+    case Command::Surface:
         expectArguments(line, 0, "no arguments");
         RendererInitEntry(nullptr, nullptr, kFrameWidth, kFrameHeight);
-    } else if (command == "shot") {
+        break;
+    case Command::Shot: {
         std::string file = line.restAfter(1);
         if (file.empty()) throw ScriptError("shot takes FILE");
         shot(file);
-    } else if (command == "dump") {
+        break;
+    }
+    case Command::Dump:
         expectArguments(line, 0, "no arguments");
         dump();
-    } else if (command == "java") {
+        break;
+    case Command::Java:
         callJava(line);
+        break;
+    default:
+        break;
     }
     return true;
 }
