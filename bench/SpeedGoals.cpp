@@ -8,7 +8,8 @@
 //    beside plain SDL2 blending the same copies;
 //  - headless: each game's own scene stepped without drawing, and the seeded
 //    32-level tour as the tour test plays it (recorded through the game
-//    players, then replayed by the runner alone), in multiples of real time
+//    players, then replayed by the runner alone, its data folder in memory
+//    where there is one, and on disk beside it), in multiples of real time
 //    (goal: 10,000 or more).
 //
 // Times are the least of a few runs (wall clock, steady): the machine may be
@@ -429,13 +430,30 @@ void reportTour() {
         std::filesystem::remove_all(dir);
         return;
     }
-    const double alone = leastOf(kRuns, [&] { return runnerSeconds(script, dir / "replay"); });
+    // The replay's data folder (the store's file, written at every save) in
+    // memory where the system has a memory file system: on disk, the time of
+    // the store's writes is the disk's and its file system's, which vary from
+    // machine to machine and with what was written before. Both are printed.
+    std::filesystem::path memoryDir;
+    std::error_code error;
+    if (std::filesystem::is_directory("/dev/shm", error)) {
+        memoryDir = std::filesystem::path("/dev/shm") / ("speed-goals-" + std::to_string(getpid()));
+        std::filesystem::create_directories(memoryDir, error);
+        if (error) memoryDir.clear();
+    }
+    const double onDisk = leastOf(kRuns, [&] { return runnerSeconds(script, dir / "replay"); });
+    const double inMemory =
+        memoryDir.empty() ? onDisk : leastOf(kRuns, [&] { return runnerSeconds(script, memoryDir / "replay"); });
     std::printf("\nSeeded 32-level tour: %.1f s simulated; played through the game players (dumps, pipes) "
                 "in %.2f s wall; the runner alone on its commands %.3f s of processor time\n",
-                simulated, withPlayers, alone);
-    printGoal("  tour alone", simulated / alone, "x real", ">=", 10000);
+                simulated, withPlayers, inMemory);
+    printGoal("  tour alone", simulated / inMemory, "x real", ">=", 10000);
+    if (!memoryDir.empty())
+        std::printf("  (its data folder in memory; on disk here: %.3f s, %.0f x real time)\n", onDisk,
+                    simulated / onDisk);
     std::printf("  (the tour with its players: %.0f x real time)\n", simulated / withPlayers);
     std::filesystem::remove_all(dir);
+    if (!memoryDir.empty()) std::filesystem::remove_all(memoryDir, error);
 }
 
 } // namespace
