@@ -211,8 +211,6 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
     loadTexture(*definition);
     m_particles.reserve(static_cast<std::size_t>(m_maxParticles));
     m_lifeLeftSeconds.reserve(static_cast<std::size_t>(m_maxParticles));
-    // Room for every step a system can wait undrawn: stepping it grows nothing.
-    m_pendingStepSeconds.reserve(kPendingStepLimit);
     return true;
 }
 
