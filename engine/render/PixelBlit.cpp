@@ -333,53 +333,18 @@ struct SteppedQuotient {
 void PixelBlitter::fill(PixelBuffer& target, PixelRect rect, Color4B colour, PixelBlend blend) {
     const PixelRect area = intersect(rect, {0, 0, target.width, target.height});
     if (isEmpty(area)) return;
+    const uint32_t pixel = pack(colour.a, colour.r, colour.g, colour.b);
     if (blend == PixelBlend::Replace) {
-        const uint32_t pixel = pack(colour.a, colour.r, colour.g, colour.b);
         for (int y = area.y; y < area.y + area.h; ++y)
             std::fill_n(rowOf(target, y) + area.x, area.w, pixel);
         return;
     }
-    // The colour is premultiplied once, then each pixel is blended as a
-    // copy's pixel would be.
-    const uint32_t a = colour.a;
-    const uint32_t r = colour.r * a / 255;
-    const uint32_t g = colour.g * a / 255;
-    const uint32_t b = colour.b * a / 255;
-    const uint32_t inverse = 255 - a;
-    for (int y = area.y; y < area.y + area.h; ++y) {
-        uint32_t* row = rowOf(target, y) + area.x;
-        int i = 0;
-#if defined(__SSE2__)
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i colourWide =
-            _mm_set_epi16(static_cast<short>(a), static_cast<short>(r), static_cast<short>(g), static_cast<short>(b),
-                          static_cast<short>(a), static_cast<short>(r), static_cast<short>(g), static_cast<short>(b));
-        const __m128i inverseWide = _mm_set1_epi16(static_cast<short>(inverse));
-        const __m128i colourBytes = _mm_set1_epi32(static_cast<int>(pack(0, r, g, b)));
-        for (; i + 4 <= area.w; i += 4) {
-            const __m128i d = sse::load(row + i);
-            if (blend == PixelBlend::Additive) {
-                sse::store(row + i, _mm_adds_epu8(d, colourBytes));
-                continue;
-            }
-            const __m128i low =
-                _mm_add_epi16(sse::div255(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), inverseWide)), colourWide);
-            const __m128i high =
-                _mm_add_epi16(sse::div255(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), inverseWide)), colourWide);
-            sse::store(row + i, _mm_packus_epi16(low, high));
-        }
-#endif
-        for (; i < area.w; ++i) {
-            const uint32_t d = row[i];
-            if (blend == PixelBlend::Alpha) {
-                row[i] = pack(inverse * alphaOf(d) / 255 + a, inverse * redOf(d) / 255 + r,
-                              inverse * greenOf(d) / 255 + g, inverse * blueOf(d) / 255 + b);
-            } else {
-                row[i] = pack(alphaOf(d), std::min<uint32_t>(redOf(d) + r, 255),
-                              std::min<uint32_t>(greenOf(d) + g, 255), std::min<uint32_t>(blueOf(d) + b, 255));
-            }
-        }
-    }
+    // Blended as a copy of an image of the one colour is: SDL's fills and
+    // general copies round alike.
+    m_row.assign(static_cast<std::size_t>(area.w), pixel);
+    const RowBlend how = rowBlendFor(Color4B{255, 255, 255, 255}, blend, true);
+    for (int y = area.y; y < area.y + area.h; ++y)
+        blendRow(rowOf(target, y) + area.x, m_row.data(), area.w, how);
 }
 
 void PixelBlitter::copy(PixelBuffer& target, const PixelBuffer& source, PixelRect sourceRect, PixelRect targetRect,

@@ -65,7 +65,7 @@ public:
                   PixelBlend blend);
 
 private:
-    std::vector<uint32_t> m_row;     // one scaled row of the source
+    std::vector<uint32_t> m_row;     // one row to blend: a scaled copy's, a triangle's span, a fill's colour
     std::vector<int> m_sourceColumn; // source column of each target column
 };
 

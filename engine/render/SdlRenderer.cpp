@@ -73,13 +73,38 @@ PixelBlend pixelBlend(BlendMode blend) {
     return blend == BlendMode::Additive ? PixelBlend::Additive : PixelBlend::Alpha;
 }
 
-// Pixel edges of a copy the blitter can take as whole numbers: SDL's own
-// int conversions would be undefined past these.
-bool withinBlitRange(float x0, float y0, float x1, float y1) {
+// A pixel coordinate the blitter can take as a whole number: SDL's own int
+// conversions would be undefined past this. False for NaN too.
+bool withinBlitRange(float v) {
     constexpr float kLimit = 1 << 24;
-    auto ok = [](float v) { return std::fabs(v) < kLimit; }; // false for NaN too
-    return ok(x0) && ok(y0) && ok(x1) && ok(y1);
+    return std::fabs(v) < kLimit;
 }
+
+// The pixels of a software renderer's streaming texture, where the renderer
+// keeps them, for as long as this lives: the blitter reads them there, so an
+// image is kept once for both ways of drawing. Not `ok()` when the texture
+// can't be locked (a texture SDL made some other way); SDL draws it then.
+class LockedImage {
+public:
+    LockedImage(SDL_Texture* texture, int widthPixels, int heightPixels) : m_texture(texture) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
+        m_image = PixelBuffer{static_cast<uint32_t*>(pixels), widthPixels, heightPixels, pitch / 4};
+    }
+    ~LockedImage() {
+        if (m_image.pixels) SDL_UnlockTexture(m_texture);
+    }
+    LockedImage(const LockedImage&) = delete;
+    LockedImage& operator=(const LockedImage&) = delete;
+
+    bool ok() const { return m_image.pixels != nullptr; }
+    const PixelBuffer& pixels() const { return m_image; }
+
+private:
+    SDL_Texture* m_texture;
+    PixelBuffer m_image;
+};
 
 // A quad's source (texture pixels) as whole pixels.
 SDL_Rect sourcePixels(const Rect& source) {
@@ -337,7 +362,8 @@ void SdlRenderer::drawQuadAsCopy(const DrawQuad& quad, const DeviceTexture* devi
 // Offscreen, the blitter draws the copy or fill itself; false leaves it to SDL.
 bool SdlRenderer::blitQuad(const DrawQuad& quad, const DeviceTexture* device, float x0, float y0, float x1, float y1,
                            bool flipHorizontal, bool flipVertical) {
-    if (!m_blits || !withinBlitRange(x0, y0, x1, y1)) return false;
+    if (!m_blits || !withinBlitRange(x0) || !withinBlitRange(y0) || !withinBlitRange(x1) || !withinBlitRange(y1))
+        return false;
     const PixelRect rect{static_cast<int>(std::min(x0, x1)), static_cast<int>(std::min(y0, y1)),
                          static_cast<int>(std::fabs(x1 - x0)), static_cast<int>(std::fabs(y1 - y0))};
     if (rect.w <= 0 || rect.h <= 0) return true;
@@ -352,16 +378,10 @@ bool SdlRenderer::blitQuad(const DrawQuad& quad, const DeviceTexture* device, fl
         const SDL_Rect r = sourcePixels(quad.source);
         source = {r.x, r.y, r.w, r.h};
     }
-    // The software renderer's streaming texture keeps the image in its own
-    // memory, which locking hands out; the blitter reads it there, so the
-    // image is kept once for both ways of drawing.
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(device->texture, nullptr, &pixels, &pitch) != 0) return false;
-    const PixelBuffer image{static_cast<uint32_t*>(pixels), device->widthPixels, device->heightPixels, pitch / 4};
+    const LockedImage image(device->texture, device->widthPixels, device->heightPixels);
+    if (!image.ok()) return false;
     const PixelBlend blend = drawsAsReplacement(device->opaque, quad) ? PixelBlend::Replace : pixelBlend(quad.blend);
-    m_blitter.copy(target, image, source, rect, quad.color, blend, flipHorizontal, flipVertical);
-    SDL_UnlockTexture(device->texture);
+    m_blitter.copy(target, image.pixels(), source, rect, quad.color, blend, flipHorizontal, flipVertical);
     return true;
 }
 
@@ -374,7 +394,7 @@ bool SdlRenderer::blitTriangles(const DrawQuad& quad, const DeviceTexture& devic
     PixelBlitter::Corner corners[4];
     for (int i = 0; i < 4; ++i) {
         const SDL_Vertex& v = vertices[i];
-        if (!withinBlitRange(v.position.x, v.position.y, v.position.x, v.position.y)) return false;
+        if (!withinBlitRange(v.position.x) || !withinBlitRange(v.position.y)) return false;
         const auto unit = [](float c) { return c >= 0 && c <= 1; }; // false for NaN too
         if (!unit(v.tex_coord.x) || !unit(v.tex_coord.y)) return false;
         // As SDL takes them: each truncated to a whole pixel.
@@ -393,18 +413,15 @@ bool SdlRenderer::blitTriangles(const DrawQuad& quad, const DeviceTexture& devic
             upright([&](int i) { return corners[i].x; }, [&](int i) { return corners[i].y; }))
             return false;
     }
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(device.texture, nullptr, &pixels, &pitch) != 0) return false;
+    const LockedImage image(device.texture, device.widthPixels, device.heightPixels);
+    if (!image.ok()) return false;
     settleSdlDrawing();
     PixelBuffer target = targetPixels();
-    const PixelBuffer image{static_cast<uint32_t*>(pixels), device.widthPixels, device.heightPixels, pitch / 4};
     for (int first = 0; first < 6; first += 3) {
         const PixelBlitter::Corner triangle[3] = {corners[indices[first]], corners[indices[first + 1]],
                                                   corners[indices[first + 2]]};
-        m_blitter.triangle(target, image, triangle, quad.color, pixelBlend(quad.blend));
+        m_blitter.triangle(target, image.pixels(), triangle, quad.color, pixelBlend(quad.blend));
     }
-    SDL_UnlockTexture(device.texture);
     return true;
 }
 
@@ -462,13 +479,13 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const DrawVertex* vert
         count -= count % 3;
     }
     if (!vertices || count == 0) return;
-    SDL_Texture* triangleTexture = nullptr;
+    SDL_Texture* sdlTexture = nullptr;
     m_sdlPending = m_target != nullptr;
     if (texture) {
         const DeviceTexture* device = deviceTexture(texture);
         if (!device) return;
-        triangleTexture = device->texture;
-        prepareTexture(triangleTexture, Color4B{255, 255, 255, 255}, blend);
+        sdlTexture = device->texture;
+        prepareTexture(sdlTexture, Color4B{255, 255, 255, 255}, blend);
     } else {
         prepareSolid(Color4B{255, 255, 255, 255}, blend);
     }
@@ -478,7 +495,7 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const DrawVertex* vert
         m_vertices[i] = SDL_Vertex{SDL_FPoint{pixelX(v.position.x), pixelY(v.position.y)}, sdlColor(v.color),
                                    SDL_FPoint{v.texCoord.x, v.texCoord.y}};
     }
-    SDL_RenderGeometry(m_renderer, triangleTexture, m_vertices.data(), static_cast<int>(count), nullptr, 0);
+    SDL_RenderGeometry(m_renderer, sdlTexture, m_vertices.data(), static_cast<int>(count), nullptr, 0);
 }
 
 SDL_Surface* SdlRenderer::readPixels() const {
