@@ -10,7 +10,8 @@
 //    32-level tour as the tour test plays it (recorded through the game
 //    players, then replayed by the runner alone, its data folder in memory
 //    where there is one, and on disk beside it), in multiples of real time
-//    (goal: 10,000 or more).
+//    (goal: 10,000 or more); and the tour with its players, as the tour test
+//    runs (goal: three times the 406 it ran at before).
 //
 // Times are the least of a few runs (wall clock, steady): the machine may be
 // shared, and the least is the one least disturbed. Arguments: `--quick`
@@ -451,7 +452,9 @@ void reportTour() {
     if (!memoryDir.empty())
         std::printf("  (its data folder in memory; on disk here: %.3f s, %.0f x real time)\n", onDisk,
                     simulated / onDisk);
-    std::printf("  (the tour with its players: %.0f x real time)\n", simulated / withPlayers);
+    // The way the tour test plays it; it ran at 406 x real time before the
+    // runner's answers and the test's turns were made cheap.
+    printGoal("  tour with its players, as the tour test", simulated / withPlayers, "x real", ">=", 3 * 406);
     std::filesystem::remove_all(dir);
     if (!memoryDir.empty()) std::filesystem::remove_all(memoryDir, error);
 }

@@ -136,7 +136,7 @@ bool Simulator::setUp() {
     return true;
 }
 
-int Simulator::run(std::istream& script, const std::string& scriptName) {
+int Simulator::run(std::istream& script, const std::string& scriptName, Flush flush) {
     std::string text;
     int lineNumber = 0;
     bool goOn = true;
@@ -152,9 +152,10 @@ int Simulator::run(std::istream& script, const std::string& scriptName) {
             std::fprintf(stderr, "  %s\n", text.c_str());
             return 2;
         }
-        std::fflush(stdout);
+        if (flush == Flush::EachLine || script.rdbuf()->in_avail() <= 0) std::fflush(stdout);
     }
     if (script.bad()) {
+        std::fflush(stdout);
         std::fprintf(stderr, "grubblestomps-sim: %s: read error after line %d\n", scriptName.c_str(), lineNumber);
         return 2;
     }

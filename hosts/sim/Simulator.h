@@ -48,9 +48,14 @@ public:
     // temporary data directory is made then. The first line of the event log
     // names the data directory.
     bool setUp();
+    // When what the script's lines print goes out: after each line, so a
+    // crash still leaves all lines before it; or only once no more of the
+    // script is waiting, so whoever drives the runner through a pipe gets a
+    // batch's answers in one write and never waits for what it has asked.
+    enum class Flush { EachLine, WhenNoInputWaits };
     // Runs the script line by line as it arrives; returns the exit status:
     // 0 at its end or at `quit`, 2 on a script error (named on stderr).
-    int run(std::istream& script, const std::string& scriptName);
+    int run(std::istream& script, const std::string& scriptName, Flush flush = Flush::EachLine);
 
     double nowSeconds() const { return static_cast<double>(m_frames) * kFrameSeconds; }
 

@@ -10,8 +10,19 @@
 #include <fstream>
 #include <iostream>
 
+#include <unistd.h>
+
 int main(int argc, char** argv) {
     engine::host::ignoreFileSizeLimitSignal();
+    // Standard input with a buffer of its own, so the runner can tell whether
+    // more of a script is waiting; nothing here mixes C and C++ streams on
+    // one descriptor.
+    std::ios::sync_with_stdio(false);
+    // Into a pipe or a file a whole dump goes out in one write (the C library
+    // takes the size only with a buffer given); a terminal keeps its lines as
+    // they come.
+    static char outputBuffer[1 << 16];
+    if (!isatty(STDOUT_FILENO)) std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
     std::string error;
     std::optional<SimOptions> options = parseSimOptions(argc, argv, error);
     if (!options) {
@@ -36,5 +47,6 @@ int main(int argc, char** argv) {
 
     Simulator simulator(*options);
     if (!simulator.setUp()) return 2;
-    return simulator.run(options->scriptPath ? static_cast<std::istream&>(file) : std::cin, scriptName);
+    if (options->scriptPath) return simulator.run(file, scriptName);
+    return simulator.run(std::cin, scriptName, Simulator::Flush::WhenNoInputWaits);
 }

@@ -4,6 +4,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,7 +25,30 @@ double monotonicSeconds() {
 
 constexpr double kNoDeadline = std::numeric_limits<double>::infinity();
 
+// The thread's own processors before its first live SharedProcessor.
+thread_local int t_sharedProcessors = 0;
+thread_local cpu_set_t t_processorsBefore;
+thread_local bool t_pinned = false;
+
 } // namespace
+
+SharedProcessor::SharedProcessor() {
+    if (t_sharedProcessors++ > 0) return;
+    const int processor = sched_getcpu();
+    if (processor < 0 || pthread_getaffinity_np(pthread_self(), sizeof t_processorsBefore, &t_processorsBefore) != 0)
+        return;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(processor, &one);
+    // A thread that can't be pinned just runs slower.
+    t_pinned = pthread_setaffinity_np(pthread_self(), sizeof one, &one) == 0;
+}
+
+SharedProcessor::~SharedProcessor() {
+    if (--t_sharedProcessors > 0) return;
+    if (t_pinned) pthread_setaffinity_np(pthread_self(), sizeof t_processorsBefore, &t_processorsBefore);
+    t_pinned = false;
+}
 
 const char* runnerProgram() {
     return GRUBBLESTOMPS_SIM_PROGRAM;

@@ -40,6 +40,18 @@ struct RunnerWatch {
     std::function<void(const std::string& line)> printed;
 };
 
+// For as long as it lives, the thread that made it runs on one processor,
+// the one it was on, and so does every process it starts meanwhile. Nested
+// ones share the first one's processor; the last to go gives the thread back
+// the processors it had.
+class SharedProcessor {
+public:
+    SharedProcessor();
+    ~SharedProcessor();
+    SharedProcessor(const SharedProcessor&) = delete;
+    SharedProcessor& operator=(const SharedProcessor&) = delete;
+};
+
 class RunnerSession {
 public:
     // Starts the runner on `dataDir`.
@@ -116,6 +128,11 @@ private:
     void reap(double deadline);
     void keep(const std::string& line);
 
+    // The test and its runner take turns, one waiting while the other works:
+    // on one processor a turn is a plain switch, across two it wakes a
+    // sleeping processor, which on a virtual machine costs more than most
+    // turns' work. First, so it outlives the runner.
+    SharedProcessor m_processor;
     double m_answerSeconds = 0;
     pid_t m_pid = -1;
     int m_in = -1;
